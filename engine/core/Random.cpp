@@ -13,14 +13,18 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 // 24 bits fill a float's mantissa exactly, so every step of the grid is reachable.
 constexpr std::uint64_t kUnitSteps = (1ull << 24) - 1;
 
 }  // namespace
 
-Random::Random(std::uint64_t seed) { SetSeed(seed); }
+Random::Random(std::uint64_t seed) {
+    SetSeed(seed);
+}
 
 Random& Random::global() {
     static Random instance;

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// One line of the diagnostic log as it was written.
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string message;
+    std::string time;  // local wall-clock time, "HH:MM:SS.mmm"
+};
+
+// The diagnostic log. Each line goes to stderr (unless echo is off), is appended to
+// <state folder>/ironlane.log, and is kept in memory (the latest kMaxLines of this run) for
+// the diagnostic dump. Text is written byte for byte, so UTF-8 stays intact. A log file
+// that cannot be opened is reported once on stderr and otherwise ignored. Safe to call from
+// any thread, and still usable while static objects are destroyed at exit.
+//
+// Never log secrets: no tokens, passwords, account ids or advertising identifiers; these
+// files are attached to bug reports.
+class Log {
+public:
+    static constexpr std::size_t kMaxLines = 10000;
+
+    static void Debug(const std::string& message) { Write(LogLevel::Debug, message); }
+    static void Info(const std::string& message) { Write(LogLevel::Info, message); }
+    static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
+    static void Error(const std::string& message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, const std::string& message);
+
+    // The lines of this run, oldest first, formatted as "HH:MM:SS.mmm WARN message".
+    static std::vector<std::string> lines();
+    static std::vector<LogLine> entries();
+    // How many kept lines of this level contain the fragment (for tests).
+    static std::size_t Count(LogLevel level, std::string_view fragment);
+    // Forgets the kept lines (the file keeps them).
+    static void Clear();
+
+    // Copies lines to stderr (on by default); tests turn it off.
+    static void SetEcho(bool echo);
+    // Appends to this file from now on; an empty path writes no file.
+    static void SetFilePath(const std::filesystem::path& path);
+    // Back to <state folder>/ironlane.log, found again on the next line.
+    static void UseDefaultFile();
+    // The file lines go to now; empty if none is open.
+    static std::filesystem::path filePath();
+
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace engine

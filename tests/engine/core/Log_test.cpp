@@ -1,0 +1,125 @@
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine/core/ScratchEnv.h"
+
+using engine::Log;
+using engine::LogLevel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::SetFilePath({});
+        Log::Clear();
+    }
+    void TearDown() override {
+        Log::SetEcho(true);
+        Log::UseDefaultFile();
+        Log::Clear();
+    }
+    scratch::TempDir dir_;
+};
+
+// Runs fn with stderr sent to a file and returns what was written to it.
+template <typename Fn>
+std::string CaptureStderr(const fs::path& file, Fn fn) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    dup2(fileno(f), 2);
+    fn();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(f);
+    return scratch::ReadFile(file);
+}
+
+}  // namespace
+
+TEST_F(LogTest, KeepsLevelsAndFormatsLines) {
+    Log::Debug("d");
+    Log::Info("starting level 1");
+    Log::Warning("pool empty");
+    Log::Error("missing sprite UI/ico_skill_3");
+    const auto entries = Log::entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[2].level, LogLevel::Warning);
+    EXPECT_EQ(entries[2].message, "pool empty");
+    const auto lines = Log::lines();
+    EXPECT_NE(lines[3].find(" ERROR missing sprite UI/ico_skill_3"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[3].size(), std::string("HH:MM:SS.mmm ERROR missing sprite UI/ico_skill_3").size());
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "pool"), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "pool"), 0u);
+    Log::Clear();
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(LogTest, MemoryKeepsOnlyTheLatestLines) {
+    for (std::size_t i = 0; i < Log::kMaxLines + 5; ++i) Log::Info("line " + std::to_string(i));
+    const auto entries = Log::entries();
+    ASSERT_EQ(entries.size(), Log::kMaxLines);
+    EXPECT_EQ(entries.front().message, "line 5");
+    EXPECT_EQ(entries.back().message, "line " + std::to_string(Log::kMaxLines + 4));
+}
+
+TEST_F(LogTest, AppendsUtf8TextToFileAndMakesTheFolder) {
+    const fs::path file = dir_.path() / "a" / "b" / "ironlane.log";
+    Log::SetFilePath(file);
+    Log::Info("第一关 开始");
+    Log::SetFilePath(file);  // reopening appends
+    Log::Warning("炮弹 ×3 — ok");
+    EXPECT_EQ(Log::filePath(), file);
+    const std::string text = scratch::ReadFile(file);
+    EXPECT_NE(text.find("INFO 第一关 开始\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WARN 炮弹 ×3 — ok\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("第一关"), text.find("炮弹"));
+}
+
+TEST_F(LogTest, DefaultFileFollowsXdgStateHome) {
+    struct Case {
+        std::optional<std::string> xdgState;
+        fs::path expected;
+    };
+    const fs::path home = dir_.path() / "home";
+    const Case cases[] = {
+        {(dir_.path() / "xdg").string(), dir_.path() / "xdg/ironlane/ironlane.log"},
+        {"", home / ".local/state/ironlane/ironlane.log"},
+        {"rel/state", home / ".local/state/ironlane/ironlane.log"},
+    };
+    for (const auto& c : cases) {
+        scratch::ScopedEnv env;
+        env.Set("HOME", home.string()).Set("XDG_STATE_HOME", c.xdgState);
+        Log::UseDefaultFile();
+        Log::Info("hello " + c.xdgState.value_or(""));
+        EXPECT_EQ(Log::filePath(), c.expected);
+        EXPECT_NE(scratch::ReadFile(c.expected).find("hello " + *c.xdgState), std::string::npos);
+        Log::SetFilePath({});
+    }
+}
+
+TEST_F(LogTest, UnopenableFileIsNotFatal) {
+    const fs::path blocker = dir_.path() / "not-a-folder";
+    scratch::WriteFile(blocker, "x");
+    Log::SetFilePath(blocker / "ironlane.log");
+    const std::string err = CaptureStderr(dir_.path() / "err.txt", [] { Log::Error("still here"); });
+    EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
+    EXPECT_TRUE(Log::filePath().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Error, "still here"), 1u);
+}
+
+TEST_F(LogTest, EchoCanBeSilenced) {
+    const std::string quiet = CaptureStderr(dir_.path() / "quiet.txt", [] { Log::Info("hidden line"); });
+    EXPECT_EQ(quiet, "");
+    Log::SetEcho(true);
+    const std::string loud = CaptureStderr(dir_.path() / "loud.txt", [] { Log::Info("shown line 中文"); });
+    EXPECT_NE(loud.find("INFO shown line 中文\n"), std::string::npos) << loud;
+}
