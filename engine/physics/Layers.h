@@ -1,0 +1,35 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/physics/LayerMask.h"
+
+namespace engine {
+
+// The project's table of layer names. Built in: 0 "Default", 2 "Ignore Raycast", 5 "UI"; the project's own
+// layers: 8 "Player", 9 "Enemy", 10 "Floor". More can be registered at start-up.
+class Layers {
+public:
+    static constexpr int kCount = 32;
+    static constexpr int Default = 0;
+    static constexpr int IgnoreRaycast = 2;
+    static constexpr int UI = 5;
+    static constexpr int Player = 8;
+    static constexpr int Enemy = 9;
+    static constexpr int Floor = 10;
+
+    // Layer number of a name, or -1 when no layer has that name.
+    static int NameToLayer(std::string_view name);
+    // Name of a layer, empty for an unnamed or out-of-range layer.
+    static std::string_view LayerToName(int layer);
+    // Mask of the named layers; unknown names are skipped.
+    static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    // Names a layer (an empty name clears it). Returns false for a layer outside 0-31.
+    static bool Register(int layer, std::string name);
+
+private:
+    static std::string* table();
+};
+
+}  // namespace engine

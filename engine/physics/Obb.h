@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/Aabb.h"
+
+namespace engine {
+
+// An oriented box in world space: centre, three unit axes (the columns of its rotation) and half-extents.
+struct Obb {
+    Vector3 center;
+    Vector3 axis[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    Vector3 halfExtents;
+
+    Obb() = default;
+    Obb(Vector3 c, Quaternion rotation, Vector3 half) : center(c), halfExtents(half) {
+        Quaternion q = rotation.normalized();
+        axis[0] = q * Vector3::right();
+        axis[1] = q * Vector3::up();
+        axis[2] = q * Vector3::forward();
+    }
+
+    // A point in the box's own frame, relative to its centre.
+    Vector3 ToLocal(Vector3 p) const {
+        Vector3 d = p - center;
+        return {Vector3::Dot(d, axis[0]), Vector3::Dot(d, axis[1]), Vector3::Dot(d, axis[2])};
+    }
+    Aabb Bounds() const {
+        Vector3 e;
+        for (int k = 0; k < 3; ++k)
+            e[k] = std::fabs(axis[0][k]) * halfExtents.x + std::fabs(axis[1][k]) * halfExtents.y +
+                   std::fabs(axis[2][k]) * halfExtents.z;
+        return {center - e, center + e};
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/Intersection.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t serialA, uint32_t serialB) { return (uint64_t(serialA) << 32) | serialB; }
+
+// The end of a ray segment along one axis; an axis the ray does not move along stays put even for an
+// unbounded length (0 * inf would be NaN).
+float SegmentEnd(float origin, float direction, float length) {
+    return direction == 0.0f ? origin : origin + direction * length;
+}
+
+}  // namespace
+
+PhysicsWorld::Record* PhysicsWorld::find(ColliderId id) {
+    if (id.slot >= records_.size()) return nullptr;
+    Record& r = records_[id.slot];
+    return r.alive && r.generation == id.generation ? &r : nullptr;
+}
+
+const PhysicsWorld::Record* PhysicsWorld::find(ColliderId id) const {
+    return const_cast<PhysicsWorld*>(this)->find(id);
+}
+
+ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[slot];
+    r.desc = desc;
+    r.alive = true;
+    r.serial = nextSerial_++;
+    Derive(r);
+    entries_.push_back({r.bounds, slot, 0, 0});
+    dirty_ = true;
+    return {slot, r.generation};
+}
+
+void PhysicsWorld::Remove(ColliderId id) {
+    Record* r = find(id);
+    if (!r) return;
+    EndContactsOf(id.slot);
+    r->alive = false;
+    r->desc.owner = nullptr;
+    ++r->generation;
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SweepEntry& e) { return e.slot == id.slot; });
+    if (it != entries_.end()) entries_.erase(it);
+    freeSlots_.push_back(id.slot);
+    dirty_ = true;
+}
+
+bool PhysicsWorld::Contains(ColliderId id) const { return find(id) != nullptr; }
+
+void PhysicsWorld::SetPose(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale) {
+    Record* r = find(id);
+    if (!r) return;
+    r->desc.position = position;
+    r->desc.rotation = rotation;
+    r->desc.scale = scale;
+    Derive(*r);
+    dirty_ = true;
+}
+
+void PhysicsWorld::SetBox(ColliderId id, Vector3 center, Vector3 size) {
+    Record* r = find(id);
+    if (!r) return;
+    r->desc.kind = ShapeKind::Box;
+    r->desc.center = center;
+    r->desc.size = size;
+    Derive(*r);
+    dirty_ = true;
+}
+
+void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
+    Record* r = find(id);
+    if (!r) return;
+    r->desc.kind = ShapeKind::Sphere;
+    r->desc.center = center;
+    r->desc.radius = radius;
+    Derive(*r);
+    dirty_ = true;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+    if (Record* r = find(id)) {
+        r->desc.layer = layer;
+        dirty_ = true;
+    }
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+    if (Record* r = find(id)) {
+        r->desc.isTrigger = isTrigger;
+        dirty_ = true;
+    }
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    Record* r = find(id);
+    if (!r || r->desc.enabled == enabled) return;
+    r->desc.enabled = enabled;
+    if (!enabled) EndContactsOf(id.slot);
+    dirty_ = true;
+}
+
+const ColliderDesc* PhysicsWorld::desc(ColliderId id) const {
+    const Record* r = find(id);
+    return r ? &r->desc : nullptr;
+}
+
+Collider* PhysicsWorld::owner(ColliderId id) const {
+    const Record* r = find(id);
+    return r ? r->desc.owner : nullptr;
+}
+
+bool PhysicsWorld::enabled(ColliderId id) const {
+    const Record* r = find(id);
+    return r && r->desc.enabled;
+}
+
+Obb PhysicsWorld::worldBox(ColliderId id) const {
+    const Record* r = find(id);
+    return r ? r->box : Obb();
+}
+
+Sphere PhysicsWorld::worldSphere(ColliderId id) const {
+    const Record* r = find(id);
+    return r ? r->sphere : Sphere();
+}
+
+Aabb PhysicsWorld::bounds(ColliderId id) const {
+    const Record* r = find(id);
+    return r ? r->bounds : Aabb();
+}
+
+void PhysicsWorld::SetLargeExtent(float zExtent) {
+    largeExtent_ = zExtent;
+    dirty_ = true;
+}
+
+void PhysicsWorld::Derive(Record& r) {
+    const ColliderDesc& d = r.desc;
+    Quaternion q = d.rotation.normalized();
+    Vector3 center = d.position + q * Vector3::Scale(d.scale, d.center);
+    if (d.kind == ShapeKind::Box) {
+        Vector3 s = Vector3::Scale(d.scale, d.size);
+        r.box = Obb(center, q, {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f});
+        r.bounds = r.box.Bounds();
+    } else {
+        // A sphere stays round: the largest scale axis sets its radius.
+        float k = std::max({std::fabs(d.scale.x), std::fabs(d.scale.y), std::fabs(d.scale.z)});
+        r.sphere = {center, std::fabs(d.radius) * k};
+        r.bounds = r.sphere.Bounds();
+    }
+}
+
+void PhysicsWorld::Refresh() {
+    if (!dirty_) return;
+    dirty_ = false;
+    large_.clear();
+    maxRegularExtent_ = 0.0f;
+    for (SweepEntry& e : entries_) {
+        const Record& r = records_[e.slot];
+        e.bounds = r.bounds;
+        e.layer = r.desc.layer >= 0 && r.desc.layer < 32 ? static_cast<uint8_t>(r.desc.layer) : kNoLayer;
+        e.flags = (r.desc.enabled ? kEnabled : 0) | (r.desc.isTrigger ? kTrigger : 0);
+        float extent = r.bounds.max.z - r.bounds.min.z;
+        if (extent > largeExtent_) {
+            e.flags |= kLarge;
+            large_.push_back(e.slot);
+        } else {
+            maxRegularExtent_ = std::max(maxRegularExtent_, extent);
+        }
+    }
+    // Insertion sort: from one step to the next the order barely changes, so this is close to linear.
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        SweepEntry e = entries_[i];
+        size_t j = i;
+        while (j > 0 && entries_[j - 1].bounds.min.z > e.bounds.min.z) {
+            entries_[j] = entries_[j - 1];
+            --j;
+        }
+        entries_[j] = e;
+    }
+}
+
+void PhysicsWorld::EndContactsOf(uint32_t slot) {
+    std::erase_if(current_, [slot](const ContactPair& p) { return p.a.slot == slot || p.b.slot == slot; });
+}
+
+bool PhysicsWorld::Overlaps(const Record& a, const Record& b) const {
+    bool boxA = a.desc.kind == ShapeKind::Box, boxB = b.desc.kind == ShapeKind::Box;
+    if (boxA && boxB) return Intersection::ObbObb(a.box, b.box);
+    if (boxA) return Intersection::SphereObb(b.sphere, a.box);
+    if (boxB) return Intersection::SphereObb(a.sphere, b.box);
+    return Intersection::SphereSphere(a.sphere, b.sphere);
+}
+
+void PhysicsWorld::Step() {
+    Refresh();
+    next_.clear();
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const SweepEntry& e = entries_[i];
+        if (!(e.flags & kEnabled)) continue;
+        for (size_t j = i + 1; j < n && entries_[j].bounds.min.z <= e.bounds.max.z; ++j) {
+            const SweepEntry& f = entries_[j];
+            if (!(f.flags & kEnabled) || !((e.flags | f.flags) & kTrigger)) continue;
+            if (!e.bounds.Overlaps(f.bounds)) continue;
+            const Record& ra = records_[e.slot];
+            const Record& rb = records_[f.slot];
+            if (!Overlaps(ra, rb)) continue;
+            bool aFirst = ra.serial < rb.serial;
+            uint32_t sa = aFirst ? e.slot : f.slot, sb = aFirst ? f.slot : e.slot;
+            next_.push_back({idOf(sa), idOf(sb), PairKey(records_[sa].serial, records_[sb].serial)});
+        }
+    }
+    std::sort(next_.begin(), next_.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+
+    // Contacts in this step and not in the last one are the enters.
+    enters_.clear();
+    size_t j = 0;
+    for (const ContactPair& p : next_) {
+        while (j < current_.size() && current_[j].key < p.key) ++j;
+        if (j < current_.size() && current_[j].key == p.key) continue;
+        enters_.push_back(p);
+    }
+    std::swap(current_, next_);
+}
+
+bool PhysicsWorld::OverlapsQuery(const Record& r, const Obb* box, const Sphere* sphere) const {
+    if (box) {
+        return r.desc.kind == ShapeKind::Box ? Intersection::ObbObb(*box, r.box)
+                                             : Intersection::SphereObb(r.sphere, *box);
+    }
+    return r.desc.kind == ShapeKind::Box ? Intersection::SphereObb(*sphere, r.box)
+                                         : Intersection::SphereSphere(*sphere, r.sphere);
+}
+
+int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, LayerMask mask,
+                          std::vector<ColliderId>& out) {
+    Refresh();
+    out.clear();
+    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
+                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
+    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
+        const SweepEntry& e = *it;
+        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+        if (!e.bounds.Overlaps(q)) continue;
+        if (OverlapsQuery(records_[e.slot], box, sphere)) out.push_back(idOf(e.slot));
+    }
+    for (uint32_t slot : large_) {
+        const Record& r = records_[slot];
+        if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
+        if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
+    }
+    std::sort(out.begin(), out.end(),
+              [this](ColliderId x, ColliderId y) { return records_[x.slot].serial < records_[y.slot].serial; });
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
+                             std::vector<ColliderId>& out) {
+    Obb box(center, rotation, {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)});
+    return Overlap(box.Bounds(), &box, nullptr, mask, out);
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, std::vector<ColliderId>& out) {
+    Sphere sphere{center, std::fabs(radius)};
+    return Overlap(sphere.Bounds(), nullptr, &sphere, mask, out);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                           RaycastHit& out) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance >= 0.0f)) return false;
+    Refresh();
+    Vector3 end{SegmentEnd(origin.x, dir.x, maxDistance), SegmentEnd(origin.y, dir.y, maxDistance),
+                SegmentEnd(origin.z, dir.z, maxDistance)};
+    Aabb q{Vector3::Min(origin, end), Vector3::Max(origin, end)};
+
+    float best = std::numeric_limits<float>::infinity();
+    uint32_t bestSlot = ColliderId::kNoSlot;
+    RayContact bestContact;
+    auto consider = [&](uint32_t slot) {
+        const Record& r = records_[slot];
+        RayContact c;
+        bool hit = r.desc.kind == ShapeKind::Box ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
+                                                 : Intersection::RaySphere(origin, dir, maxDistance, r.sphere, c);
+        if (!hit) return;
+        // Equal distances go to the older collider so the answer does not depend on the sort.
+        if (c.distance < best || (c.distance == best && r.serial < records_[bestSlot].serial)) {
+            best = c.distance;
+            bestSlot = slot;
+            bestContact = c;
+        }
+    };
+    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
+                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
+    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
+        const SweepEntry& e = *it;
+        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+        if (e.bounds.Overlaps(q)) consider(e.slot);
+    }
+    for (uint32_t slot : large_) {
+        const Record& r = records_[slot];
+        if (r.desc.enabled && mask.Contains(r.desc.layer) && r.bounds.Overlaps(q)) consider(slot);
+    }
+    if (bestSlot == ColliderId::kNoSlot) return false;
+    out.point = bestContact.point;
+    out.normal = bestContact.normal;
+    out.distance = bestContact.distance;
+    out.id = idOf(bestSlot);
+    out.collider = records_[bestSlot].desc.owner;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Aabb.h"
+#include "engine/physics/ColliderDesc.h"
+#include "engine/physics/ColliderId.h"
+#include "engine/physics/ContactPair.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Obb.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Sphere.h"
+
+namespace engine {
+
+// Boxes and spheres on layers: trigger contacts found once per step, and ray, box and sphere queries.
+// The broad phase keeps the colliders sorted by the low end of their extent along z (the track), so a
+// step sweeps neighbours along z and a query looks only at a window of that list. Colliders much longer
+// than the rest along z (floor tiles) are kept aside so they do not widen every window.
+// Steps and queries allocate nothing once the buffers have grown to the scene's size.
+class PhysicsWorld {
+public:
+    PhysicsWorld() = default;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    ColliderId Add(const ColliderDesc& desc);
+    // Removes a collider and ends its contacts; a stale id is ignored.
+    void Remove(ColliderId id);
+    bool Contains(ColliderId id) const;
+    int count() const { return static_cast<int>(entries_.size()); }
+
+    // World pose of the owning object; the collider's shape follows it at once.
+    void SetPose(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale);
+    void SetBox(ColliderId id, Vector3 center, Vector3 size);
+    void SetSphere(ColliderId id, Vector3 center, float radius);
+    void SetLayer(ColliderId id, int layer);
+    void SetTrigger(ColliderId id, bool isTrigger);
+    // A disabled collider is seen by nothing, and its contacts end at once: enabled again while still
+    // overlapping, it enters again at the next step.
+    void SetEnabled(ColliderId id, bool enabled);
+
+    // The collider's description with its latest pose; nullptr for a stale id.
+    const ColliderDesc* desc(ColliderId id) const;
+    Collider* owner(ColliderId id) const;
+    bool enabled(ColliderId id) const;
+    // The collider's shape in the world (the box of a box collider, the sphere of a sphere collider).
+    // An empty shape for a stale id.
+    Obb worldBox(ColliderId id) const;
+    Sphere worldSphere(ColliderId id) const;
+    Aabb bounds(ColliderId id) const;
+
+    // Finds the contacts of this step; enters() then holds those that began with it, in a stable order
+    // (by the creation order of the first collider, then of the second).
+    void Step();
+    const std::vector<ContactPair>& enters() const { return enters_; }
+    // Every contact of the latest step, in the same order.
+    const std::vector<ContactPair>& contacts() const { return current_; }
+
+    // Closest collider along a ray (direction need not be unit), skipping colliders that hold the origin.
+    // Triggers are hit too; only enabled colliders on the mask's layers count.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, RaycastHit& out);
+    // Colliders overlapping a box or a sphere, in creation order; `out` is cleared first. Returns the count.
+    int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
+                   std::vector<ColliderId>& out);
+    int OverlapSphere(Vector3 center, float radius, LayerMask mask, std::vector<ColliderId>& out);
+
+    // Colliders longer than this along z are kept out of the sorted windows.
+    void SetLargeExtent(float zExtent);
+
+private:
+    struct Record {
+        ColliderDesc desc;
+        uint32_t generation = 0;
+        uint32_t serial = 0;
+        bool alive = false;
+        Obb box;
+        Sphere sphere;
+        Aabb bounds;
+    };
+    enum : uint8_t { kEnabled = 1, kTrigger = 2, kLarge = 4 };
+    static constexpr uint8_t kNoLayer = 255;  // a layer outside 0-31: on no mask
+    struct SweepEntry {
+        Aabb bounds;
+        uint32_t slot;
+        uint8_t layer;
+        uint8_t flags;
+    };
+
+    Record* find(ColliderId id);
+    const Record* find(ColliderId id) const;
+    void Derive(Record& r);
+    void Refresh();
+    void EndContactsOf(uint32_t slot);
+    bool Overlaps(const Record& a, const Record& b) const;
+    bool OverlapsQuery(const Record& r, const Obb* box, const Sphere* sphere) const;
+    int Overlap(const Aabb& bounds, const Obb* box, const Sphere* sphere, LayerMask mask,
+                std::vector<ColliderId>& out);
+    ColliderId idOf(uint32_t slot) const { return {slot, records_[slot].generation}; }
+
+    std::vector<Record> records_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<SweepEntry> entries_;  // every live collider, sorted by bounds.min.z after Refresh
+    std::vector<uint32_t> large_;      // slots of the entries flagged kLarge
+    std::vector<ContactPair> current_;
+    std::vector<ContactPair> next_;
+    std::vector<ContactPair> enters_;
+    uint32_t nextSerial_ = 1;
+    float largeExtent_ = 40.0f;
+    float maxRegularExtent_ = 0.0f;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
