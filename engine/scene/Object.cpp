@@ -1,0 +1,53 @@
+#include "engine/scene/Object.h"
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slot 0 is never used so that a default handle (slot 0, generation 0) is always empty.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+uint64_t g_nextInstanceId = 1;
+
+}  // namespace
+
+Object::Object() : instanceId_(g_nextInstanceId++) {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        slot_ = free.back();
+        free.pop_back();
+    } else {
+        slot_ = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[slot_].object = this;
+    generation_ = slots[slot_].generation;
+}
+
+Object::~Object() {
+    auto& s = Slots()[slot_];
+    s.object = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    FreeSlots().push_back(slot_);
+}
+
+Object* Object::Resolve(uint32_t slot, uint32_t generation) {
+    auto& slots = Slots();
+    if (slot == 0 || slot >= slots.size()) return nullptr;
+    const Slot& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,318 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+
+// Pre-order list of a subtree, as weak handles: hooks may destroy or re-parent while we walk.
+void CollectTree(GameObject* go, std::vector<Handle<GameObject>>& out) {
+    out.emplace_back(go);
+    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+}
+void CollectBehaviours(GameObject* go, std::vector<Handle<Behaviour>>& out) {
+    for (const auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+}
+}  // namespace
+
+Scene::Scene() : tasks_(time_) {
+    if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+    Clear();
+    services_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::current() { return g_current; }
+void Scene::MakeCurrent() { g_current = this; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent) go->transform()->AttachTo(parent, -1);
+    else roots_.push_back(go);
+    go->transform()->MarkDirty();
+    return go;
+}
+
+void Scene::RootAdded(GameObject* go) {
+    if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
+}
+void Scene::RootRemoved(GameObject* go) {
+    auto it = std::find(roots_.begin(), roots_.end(), go);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+std::vector<GameObject*> Scene::allObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy() && !o->isQueuedForDestroy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->transform()->parent() || r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::RegisterBehaviour(Behaviour* b) {
+    b->listIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(b);
+}
+
+void Scene::UnregisterBehaviour(Behaviour* b) {
+    if (b->listIndex_ >= 0 && b->listIndex_ < static_cast<int>(behaviours_.size()) &&
+        behaviours_[b->listIndex_] == b) {
+        behaviours_[b->listIndex_] = nullptr;
+        behavioursHoles_ = true;
+    }
+    b->listIndex_ = -1;
+}
+
+void Scene::EnableBehaviour(Behaviour* b) {
+    if (b->enableCalled_) return;
+    b->enableCalled_ = true;
+    if (!b->started_) pendingStart_.emplace_back(b);
+    b->OnEnable();
+}
+
+void Scene::DisableBehaviour(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    b->OnDisable();
+}
+
+void Scene::Activate(GameObject* root) {
+    if (root->activeInHierarchy()) ActivateTree(root);
+}
+
+void Scene::ActivateTree(GameObject* go) {
+    std::vector<Handle<GameObject>> tree;
+    CollectTree(go, tree);
+    std::vector<Handle<Behaviour>> bs;
+    for (auto& h : tree) {
+        GameObject* o = h.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        bs.clear();
+        CollectBehaviours(o, bs);
+        for (auto& bh : bs) {
+            Behaviour* b = bh.get();
+            if (!b || !o->activeInHierarchy()) continue;
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->Awake();
+            }
+            b = bh.get();
+            if (b && b->enabled_ && o->activeInHierarchy()) EnableBehaviour(b);
+        }
+    }
+}
+
+void Scene::DeactivateTree(GameObject* go) {
+    std::vector<Handle<GameObject>> tree;
+    CollectTree(go, tree);
+    std::vector<Handle<Behaviour>> bs;
+    for (auto& h : tree) {
+        GameObject* o = h.get();
+        if (!o) continue;
+        bs.clear();
+        CollectBehaviours(o, bs);
+        for (auto& bh : bs) {
+            Behaviour* b = bh.get();
+            if (!b) continue;
+            // Switching off ends every task of the subtree's behaviours for good.
+            tasks_.StopAll(b);
+            if (b->enableCalled_ && !b->gameObject()->activeInHierarchy()) DisableBehaviour(b);
+        }
+    }
+}
+
+void Scene::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0.0f) {
+        delayedDestroy_.push_back({Handle<Object>(object), time_.time() + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->destroyQueued_) return;
+        // The whole subtree is on its way out: none of it ticks or is found any more.
+        std::vector<Handle<GameObject>> tree;
+        CollectTree(go, tree);
+        for (auto& h : tree) h.get()->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->destroyQueued_ || dynamic_cast<Transform*>(c)) return;  // a transform goes with its object
+        c->destroyQueued_ = true;
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        tasks_.StopAll(b);
+        if (b->enableCalled_) DisableBehaviour(b);
+        tasks_.StopAll(b);
+        if (b->awoken_) b->OnDestroy();
+        UnregisterBehaviour(b);
+    }
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void Scene::DestroyNow(GameObject* go) {
+    std::vector<Handle<GameObject>> tree;
+    CollectTree(go, tree);
+    std::vector<Handle<Behaviour>> bs;
+    for (auto& h : tree) {
+        if (GameObject* o = h.get()) {
+            o->destroyQueued_ = true;
+            CollectBehaviours(o, bs);
+        }
+    }
+    for (auto& bh : bs) {
+        Behaviour* b = bh.get();
+        if (!b) continue;
+        tasks_.StopAll(b);
+        if (b->enableCalled_) DisableBehaviour(b);
+    }
+    for (auto& bh : bs) {
+        Behaviour* b = bh.get();
+        if (!b) continue;
+        tasks_.StopAll(b);
+        if (b->awoken_) b->OnDestroy();
+        UnregisterBehaviour(b);
+    }
+    if (!go->transform()->parent()) RootRemoved(go);
+    go->transform()->Detach();
+    // Free children before parents; Handles to all of them read empty afterwards.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = it->get();
+        if (!o) continue;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+        o->transform()->children_.clear();
+        o->transform()->parent_ = nullptr;
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        if (pos != objects_.end()) {
+            std::unique_ptr<GameObject> dying = std::move(*pos);
+            objects_.erase(pos);
+            RootRemoved(o);
+        }
+    }
+}
+
+void Scene::FlushDestroyed() {
+    // Delayed destructions whose time has come join the queue.
+    for (size_t i = 0; i < delayedDestroy_.size();) {
+        if (time_.time() + 1e-6 >= delayedDestroy_[i].when) {
+            Object* o = delayedDestroy_[i].target.get();
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+            if (o) Destroy(o, 0.0f);
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy hooks may queue more; keep flushing until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<Handle<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& h : batch) {
+            Object* o = h.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+    if (behavioursHoles_) {
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int>(i);
+        behavioursHoles_ = false;
+    }
+}
+
+void Scene::Clear() {
+    clearing_ = true;
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots) Destroy(r);
+    FlushDestroyed();
+    // Anything left (objects created by OnDestroy hooks of the teardown).
+    while (!objects_.empty()) {
+        GameObject* o = objects_.back().get();
+        DestroyNow(o->transform()->root()->gameObject());
+    }
+    delayedDestroy_.clear();
+    pendingStart_.clear();
+    behaviours_.clear();
+    roots_.clear();
+    clearing_ = false;
+}
+
+void Scene::AddSystem(FramePhase phase, int order, std::function<void()> fn) {
+    System s{phase, order, std::move(fn)};
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), s, [](const System& a, const System& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    systems_.insert(it, std::move(s));
+}
+
+void Scene::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == phase) systems_[i].fn();
+}
+
+void Scene::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Handle<Behaviour>> batch;
+    batch.swap(pendingStart_);
+    for (auto& h : batch) {
+        Behaviour* b = h.get();
+        if (!b || b->started_) continue;
+        if (!b->isActiveAndEnabled()) {
+            pendingStart_.push_back(h);  // starts once it is switched on
+            continue;
+        }
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+template <class Fn>
+void Scene::ForEachBehaviour(uint32_t hook, Fn fn) {
+    // Behaviours added during the pass wait for the next one; removed ones leave holes.
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !(b->hookMask_ & hook) || !b->started_ || !b->isActiveAndEnabled()) continue;
+        fn(b);
+    }
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachBehaviour(kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+}
+void Scene::RunUpdates() {
+    ForEachBehaviour(kHookUpdate, [](Behaviour* b) { b->Update(); });
+}
+void Scene::RunLateUpdates() {
+    ForEachBehaviour(kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/task/TaskScheduler.h"
+
+namespace engine {
+
+// Moments of the frame at which engine systems run (see FrameLoop for the whole order).
+enum class FramePhase {
+    FrameStart,      // platform input handed to the input state
+    FixedPhysics,    // after the FixedUpdate hooks of each step: physics and trigger hooks
+    UiEvents,        // pointer events to the UI, before Update
+    AfterTasks,      // tweens, animations, pool timers (by order), before LateUpdate
+    EndOfFrame,      // after deferred destruction: rendering, audio hand-over
+};
+
+// A per-scene engine service (physics world, tween runner, pools ...), made on first use.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+};
+
+// Owns every object of one world, runs their lifecycle and keeps the frame's clocks.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in; static look-ups (find by name, instantiate) go to it.
+    static Scene* current();
+    void MakeCurrent();
+
+    // Creates an empty active object (under parent, or at the top level).
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame, or `delay` seconds of game time later.
+    void Destroy(Object* object, float delay = 0.0f);
+    // Destroys everything now (scene teardown, tests).
+    void Clear();
+
+    // First active object with this name, in creation order.
+    GameObject* Find(std::string_view name) const;
+    // Object at a path from the top level ("Canvas/UI/MainBtns"), switched-off ones included.
+    GameObject* FindPath(std::string_view path) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    // Every object in creation order.
+    std::vector<GameObject*> allObjects() const;
+
+    // While constructing (loading data), new objects and components get no lifecycle calls; the
+    // loader calls Activate() on the finished tree.
+    void BeginConstruction() { ++constructing_; }
+    void EndConstruction() { --constructing_; }
+    bool constructing() const { return constructing_ > 0; }
+    // Runs Awake and OnEnable over a finished tree (the active parts of it).
+    void Activate(GameObject* root);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    TaskScheduler& tasks() { return tasks_; }
+
+    template <class T>
+    T& Service();
+    // Registers a system callback for a phase; lower order runs first.
+    void AddSystem(FramePhase phase, int order, std::function<void()> fn);
+    void RunPhase(FramePhase phase);
+
+    // Frame steps, called by FrameLoop in its order.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    void ActivateTree(GameObject* go);
+    void DeactivateTree(GameObject* go);
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void RootAdded(GameObject* go);
+    void RootRemoved(GameObject* go);
+    template <class Fn>
+    void ForEachBehaviour(uint32_t hook, Fn fn);
+
+    struct System {
+        FramePhase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    struct DelayedDestroy {
+        Handle<Object> target;
+        double when;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursHoles_ = false;
+    std::vector<Handle<Behaviour>> pendingStart_;
+    std::vector<Handle<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<System> systems_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    int constructing_ = 0;
+    bool clearing_ = false;
+    Time time_;
+    TaskScheduler tasks_;
+};
+
+template <class T>
+T& Scene::Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    services_.emplace(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+}
+
+}  // namespace engine
