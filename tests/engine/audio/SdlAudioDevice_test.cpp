@@ -1,0 +1,126 @@
+#include "engine/platform/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "AudioTestClips.h"
+#include "engine/audio/SoundMixer.h"
+#include "engine/core/Log.h"
+
+using engine::Log;
+using engine::LogLevel;
+using engine::SdlAudioDevice;
+using engine::SoundMixer;
+
+namespace {
+
+// Sets SDL's audio environment for one test and puts the old one back afterwards.
+class SdlAudioEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::SetFilePath({});
+        Log::Clear();
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        file_ = std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_disk_" + std::to_string(getpid()));
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::filesystem::remove(file_);
+        Log::UseDefaultFile();
+        Log::SetEcho(true);
+    }
+    // True when SDL can start its audio at all with this environment.
+    static bool AudioInitWorks() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return true;
+    }
+    static constexpr const char* kNames[] = {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    std::filesystem::path file_;
+};
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+}  // namespace
+
+TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    if (!AudioInitWorks()) GTEST_SKIP() << "SDL audio does not start here: " << SDL_GetError();
+
+    SoundMixer mixer;
+    engine::MixerState state;
+    engine::VoiceState v;
+    v.id = 1;
+    v.clip = audiotest::Sine(440, 0.5);
+    state.voices.push_back(v);
+    mixer.Submit(state);
+
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Open(mixer));
+    EXPECT_TRUE(device.rendering());
+    EXPECT_FALSE(device.fellBack());
+    EXPECT_EQ(device.driver(), "disk");
+    EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() >= 48000; }));
+    device.Close();
+    EXPECT_FALSE(device.rendering());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // The recording holds the tone in float stereo, as the mixer rendered it.
+    std::vector<float> recorded(24000 * 2);
+    std::ifstream in(file_, std::ios::binary);
+    in.read(reinterpret_cast<char*>(recorded.data()), std::streamsize(recorded.size() * sizeof(float)));
+    ASSERT_TRUE(in) << "the disk driver wrote less than half a second";
+    EXPECT_NEAR(audiotest::RmsDb(recorded, 0), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.2);
+    device.Close();  // closing twice is harmless
+}
+
+TEST_F(SdlAudioEnv, AFailingDeviceFallsBackToDummyWithOneLogLine) {
+    // A disk device whose file cannot be created fails to open, as a missing sound card does.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-dir/ironlane/out.raw", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    if (!AudioInitWorks()) GTEST_SKIP() << "SDL audio does not start here: " << SDL_GetError();
+
+    SoundMixer mixer;
+    {
+        SdlAudioDevice device;
+        EXPECT_FALSE(device.Open(mixer));
+        EXPECT_TRUE(device.fellBack());
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "audio: no sound device"), 1u);
+        if (device.rendering()) {
+            EXPECT_EQ(device.driver(), "dummy");
+            EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() > 0; }));
+        }
+    }  // the destructor closes it
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // Afterwards the real driver is chosen again.
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    SdlAudioDevice again;
+    EXPECT_TRUE(again.Open(mixer));
+    EXPECT_EQ(again.driver(), "disk");
+}
