@@ -28,6 +28,12 @@ std::size_t TemporaryFiles(const fs::path& folder) {
     return n;
 }
 
+// Readers see whole files too, so the file can be read while the writer runs.
+int StepOnDisk(const fs::path& file) {
+    const auto j = nlohmann::json::parse(scratch::ReadFile(file), nullptr, false);
+    return j.is_object() ? j.value("step", 0) : 0;
+}
+
 // Saves "step" over and over, carrying on from whatever the file holds. Never returns.
 [[noreturn]] void SaveForever(const fs::path& file) {
     engine::Log::SetEcho(false);
@@ -55,7 +61,12 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeEarlierState) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(file);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng.RangeInclusive(2000, 40000)));
+        // Let the writer get going (a loaded machine may start it slowly), then kill it at
+        // a random moment of its saving loop.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (StepOnDisk(file) <= lastStep && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.RangeInclusive(0, 5000)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -66,12 +77,12 @@ TEST(SettingsCrash, KilledWriterLeavesAWholeEarlierState) {
         nlohmann::json expected = start;
         expected["step"] = onDisk.value("step", -1);
         ASSERT_EQ(onDisk, expected) << "round " << round;
-        EXPECT_GE(onDisk["step"].get<int>(), lastStep);
+        EXPECT_GT(onDisk["step"].get<int>(), lastStep);
         lastStep = onDisk["step"].get<int>();
         // At most the dead writer's own temporary: the next start clears it.
         EXPECT_LE(TemporaryFiles(dir.path()), 1u);
     }
-    EXPECT_GT(lastStep, 0);
+    EXPECT_GE(lastStep, 12);
     SettingsStore after(file);
     EXPECT_EQ(after.GetInt("step"), lastStep);
     EXPECT_EQ(TemporaryFiles(dir.path()), 0u);
