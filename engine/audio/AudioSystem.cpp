@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -130,6 +131,7 @@ int AudioSystem::GroupFor(AudioPlayback& p) {
 void AudioSystem::Update(double realSeconds) {
     state_.voices.clear();
     for (AudioPlayback* p : playbacks_) {
+        if (p->owner) p->owner->SyncPlayback();
         p->Advance(realSeconds);
         if (!p->playing()) continue;
         VoiceState v;
