@@ -1,0 +1,74 @@
+// One frame of the engine's loop at a busy game's scale: 1,000 behaviours with per-frame work,
+// 200 timed tasks waiting (half on frames, half on seconds). Prints microseconds per frame
+// (Google Benchmark's time) and heap allocations per frame once warmed up (must be 0).
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class Spinner : public Behaviour {
+    ENGINE_COMPONENT(Spinner)
+public:
+    float angle = 0.0f;
+    void Update() override {
+        angle += 90.0f * gameObject()->scene()->time().deltaTime();
+        if (angle > 360.0f) angle -= 360.0f;
+    }
+};
+
+class Waiter : public Behaviour {
+    ENGINE_COMPONENT(Waiter)
+public:
+    int wakes = 0;
+    Task EveryFrame() {
+        while (true) {
+            co_await NextFrame{};
+            ++wakes;
+        }
+    }
+    Task EverySecond() {
+        while (true) {
+            co_await WaitSeconds{1.0f};
+            ++wakes;
+        }
+    }
+};
+
+struct World {
+    Scene scene;
+    FrameLoop loop{scene};
+    World() {
+        for (int i = 0; i < 1000; ++i) {
+            GameObject* go = scene.CreateGameObject("spinner");
+            go->AddComponent<Spinner>();
+            go->transform()->SetPosition({static_cast<float>(i % 10), 0, static_cast<float>(i)});
+        }
+        for (int i = 0; i < 200; ++i) {
+            auto* w = scene.CreateGameObject("waiter")->AddComponent<Waiter>();
+            w->StartTask(i % 2 ? w->EveryFrame() : w->EverySecond());
+        }
+        for (int i = 0; i < 120; ++i) loop.RunFrame(1.0 / 60);
+    }
+};
+
+void BM_Frame(benchmark::State& state) {
+    World world;
+    long long frames = 0;
+    long long before = bench::Allocations();
+    for (auto _ : state) {
+        world.loop.RunFrame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
