@@ -20,7 +20,9 @@ namespace {
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
@@ -68,7 +70,8 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
         case 16:
             return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
         case 24: {
-            int32_t v = static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
+            int32_t v =
+                static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
             return static_cast<float>(v >> 8) / 8388608.0f;
         }
         default: {
@@ -160,7 +163,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8
     const int rate = static_cast<int>(info.sample_rate);
     if (channels != 1 && channels != 2) {
         stb_vorbis_close(vorbis);
-        Fail(name, "Ogg Vorbis has " + std::to_string(channels) + " channels; only mono and stereo are supported");
+        Fail(name,
+             "Ogg Vorbis has " + std::to_string(channels) + " channels; only mono and stereo are supported");
     }
     std::vector<float> samples;
     samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(vorbis)) *

@@ -19,7 +19,9 @@ void AudioPlayback::Start(std::shared_ptr<const AudioClip> clip) {
     fresh_ = true;
 }
 
-double AudioPlayback::time() const { return clip_ ? position_ / clip_->sampleRate() : 0.0; }
+double AudioPlayback::time() const {
+    return clip_ ? position_ / clip_->sampleRate() : 0.0;
+}
 
 void AudioPlayback::Advance(double realSeconds) {
     if (!playing_) return;

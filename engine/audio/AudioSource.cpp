@@ -35,9 +35,13 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clipPath_.clear();
 }
 
-void AudioSource::SetVolume(float v) { playback_.volume = v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::SetVolume(float v) {
+    playback_.volume = v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
-void AudioSource::SetPitch(float p) { playback_.pitch = p == p ? std::clamp(p, 0.0f, 3.0f) : 1.0f; }
+void AudioSource::SetPitch(float p) {
+    playback_.pitch = p == p ? std::clamp(p, 0.0f, 3.0f) : 1.0f;
+}
 
 void AudioSource::Register() {
     if (registered_) return;

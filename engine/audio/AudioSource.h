@@ -19,7 +19,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-    // The clip's resource path ("Audio/mg1"); loaded through the AudioSystem at Play().
+    // The clip's resource path ("Sound/mg1"); loaded through the AudioSystem at Play().
     const std::string& clip() const { return clipPath_; }
     void SetClip(std::string resourcePath);
     // A clip made in code; it is played until another clip or path is set.

@@ -23,11 +23,14 @@ std::string LastPart(std::string_view path) {
 
 AudioSystem::AudioSystem()
     : backend_(std::make_unique<SilentAudioBackend>()),
-      roots_{std::string(IRONLANE_GENERATED_DIR) + "/resources", std::string(IRONLANE_ASSETS_DIR) + "/resources"} {
+      roots_{std::string(IRONLANE_GENERATED_DIR) + "/resources",
+             std::string(IRONLANE_ASSETS_DIR) + "/resources"} {
     backend_->Open(mixer_);
 }
 
-AudioSystem::~AudioSystem() { backend_->Close(); }
+AudioSystem::~AudioSystem() {
+    backend_->Close();
+}
 
 AudioSystem& AudioSystem::instance() {
     static AudioSystem system;
@@ -40,7 +43,9 @@ bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     return backend_->Open(mixer_);
 }
 
-void AudioSystem::SetResourceRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
+void AudioSystem::SetResourceRoots(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+}
 
 std::string AudioSystem::FindResourceFile(std::string_view resourcePath,
                                           std::initializer_list<const char*> exts) const {

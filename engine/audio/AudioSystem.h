@@ -46,7 +46,7 @@ public:
     AudioMixer* FindMixer(std::string_view nameOrPath) const;
     int mixerCount() const { return static_cast<int>(mixers_.size()); }
 
-    // The clip at a resource path ("Audio/mg1" finds Audio/mg1.wav or .ogg), loaded once.
+    // The clip at a resource path ("Sound/mg1" finds Sound/mg1.wav or .ogg), loaded once.
     // Null, with one line in the log, if it is missing or broken.
     std::shared_ptr<const AudioClip> LoadClip(std::string_view resourcePath);
 
@@ -64,7 +64,8 @@ public:
 
 private:
     int GroupFor(AudioPlayback& p);
-    std::string FindResourceFile(std::string_view resourcePath, std::initializer_list<const char*> exts) const;
+    std::string FindResourceFile(std::string_view resourcePath,
+                                 std::initializer_list<const char*> exts) const;
 
     SoundMixer mixer_;
     std::unique_ptr<AudioBackend> backend_;

@@ -16,9 +16,9 @@ struct VoiceState {
     float volume = 1.0f;
     float pitch = 1.0f;  // playback rate, 1 = as recorded
     bool loop = false;
-    int group = -1;                 // mixer group index; -1 goes straight to the output
-    float cutoffHz = kNoFilter;     // low-pass cutoff; 22000 Hz or above bypasses the filter
-    double position = 0.0;          // play head in clip frames, as counted on the main thread
+    int group = -1;              // mixer group index; -1 goes straight to the output
+    float cutoffHz = kNoFilter;  // low-pass cutoff; 22000 Hz or above bypasses the filter
+    double position = 0.0;       // play head in clip frames, as counted on the main thread
 };
 
 // Everything the audio thread needs for the next buffers: a snapshot, never a live object.

@@ -37,13 +37,15 @@ std::string ErrorOf(const std::vector<uint8_t>& bytes, const std::string& name) 
 class AudioClipFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_clip_" + std::to_string(getpid()));
+        dir_ =
+            std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_clip_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         return path;
     }
     std::filesystem::path dir_;
@@ -62,7 +64,11 @@ TEST(AudioClip, DecodesEveryWavSampleFormat) {
     const Case cases[] = {
         {"8-bit", 1, 8, {0, 128, 255}, {-1.0f, 0.0f, 127 / 128.0f}},
         {"16-bit", 1, 16, {0x00, 0x80, 0xFF, 0x7F, 0x00, 0x40}, {-1.0f, 32767 / 32768.0f, 0.5f}},
-        {"24-bit", 1, 24, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0xC0}, {-1.0f, 8388607 / 8388608.0f, -0.5f}},
+        {"24-bit",
+         1,
+         24,
+         {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0xC0},
+         {-1.0f, 8388607 / 8388608.0f, -0.5f}},
         {"32-bit PCM", 1, 32, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80}, {0.5f, -1.0f}},
         {"32-bit float", 3, 32, FloatBytes({0.25f, -0.75f, 1.5f}), {0.25f, -0.75f, 1.5f}},
     };
@@ -90,7 +96,8 @@ TEST(AudioClip, ReadsStereoSkipsOtherChunksAndTakesExtensibleFormat) {
     EXPECT_DOUBLE_EQ(clip->length(), 2 / 48000.0);
 
     // WAVE_FORMAT_EXTENSIBLE: a 40-byte fmt whose sub-format names float.
-    std::vector<uint8_t> ext = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 40, 0, 0, 0};
+    std::vector<uint8_t> ext = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                                'V', 'E', 'f', 'm', 't', ' ', 40, 0, 0,   0};
     audiotest::PutU16(ext, 0xFFFE);
     audiotest::PutU16(ext, 1);
     audiotest::PutU32(ext, 44100);
@@ -115,7 +122,8 @@ TEST(AudioClip, ReadsStereoSkipsOtherChunksAndTakesExtensibleFormat) {
 TEST(AudioClip, WavErrorsNameTheFileAndTheProblem) {
     std::vector<uint8_t> good = Wav(1, 1, 48000, 16, {0, 0});
     std::vector<uint8_t> noData(good.begin(), good.begin() + 36);
-    std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                  'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   0,   0};
     std::vector<uint8_t> shortFmt(good.begin(), good.begin() + 28);
     shortFmt[16] = 8;
     struct Case {
@@ -149,8 +157,9 @@ TEST_F(AudioClipFiles, LoadFilePicksTheDecoderByContentAndNamesThePathOnErrors) 
     const std::string missing = (dir_ / "missing.wav").string();
     const std::string junk = Write("junk.wav", {'h', 'e', 'l', 'l', 'o'});
     const std::string badOgg = Write("bad.ogg", {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8});
-    for (const auto& [path, fragment] : {std::pair{missing, "cannot open"}, std::pair{junk, "not a WAV or Ogg"},
-                                         std::pair{badOgg, "cannot decode Ogg Vorbis"}}) {
+    for (const auto& [path, fragment] :
+         {std::pair{missing, "cannot open"}, std::pair{junk, "not a WAV or Ogg"},
+          std::pair{badOgg, "cannot decode Ogg Vorbis"}}) {
         try {
             AudioClip::LoadFile(path);
             ADD_FAILURE() << path << " loaded";
@@ -165,7 +174,8 @@ TEST_F(AudioClipFiles, LoadFilePicksTheDecoderByContentAndNamesThePathOnErrors) 
 TEST_F(AudioClipFiles, DecodesOggVorbisMadeBySox) {
     const std::string ogg = (dir_ / "tone.ogg").string();
     const std::string cmd = "sox -q -n -r 44100 -c 2 '" + ogg + "' synth 0.5 sine 440 vol 0.5 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(ogg)) GTEST_SKIP() << "sox cannot write Ogg Vorbis";
+    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(ogg))
+        GTEST_SKIP() << "sox cannot write Ogg Vorbis";
     auto clip = AudioClip::LoadFile(ogg);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->sampleRate(), 44100);

@@ -56,7 +56,8 @@ protected:
         Log::SetFilePath({});
         Log::Clear();
         audio().Clear();
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_source_" + std::to_string(getpid()));
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("ironlane_audio_source_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "Audio");
         audio().SetResourceRoots({dir_.string()});
     }
@@ -70,7 +71,8 @@ protected:
     static AudioSystem& audio() { return AudioSystem::instance(); }
 
     // A sound object as a template makes it: fields set before it wakes up.
-    AudioSource* MakeSound(std::shared_ptr<const AudioClip> clip, bool playOnAwake = true, float pitch = 1.0f) {
+    AudioSource* MakeSound(std::shared_ptr<const AudioClip> clip, bool playOnAwake = true,
+                           float pitch = 1.0f) {
         scene.BeginConstruction();
         GameObject* go = scene.CreateGameObject("au");
         AudioSource* src = go->AddComponent<AudioSource>();
@@ -154,7 +156,9 @@ TEST_F(AudioSourceTest, LowPassFilterBesideTheSourceSetsTheVoiceCutoff) {
     loop.RunFrame(kFrame);
     EXPECT_EQ(audio().lastState().voices[0].cutoffHz, 22000.0f);
 
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (const Case& c : {Case{5.0f, 10.0f}, Case{30000.0f, 22000.0f}, Case{1234.5f, 1234.5f}}) {
         filter->SetCutoffFrequency(c.in);
         EXPECT_EQ(filter->cutoffFrequency(), c.out) << c.in;
@@ -217,9 +221,8 @@ TEST_F(AudioSourceTest, ReflectListsTheDataFieldsAndKeepsValuesInRange) {
     src->Reflect(v);
     filter->Reflect(v);
     const std::map<std::string, std::string> expected = {
-        {"clip", "AudioClip"}, {"volume", "float"},      {"pitch", "float"},
-        {"loop", "bool"},      {"playOnAwake", "bool"},  {"output", "AudioMixer"},
-        {"cutoffFrequency", "float"}};
+        {"clip", "AudioClip"},   {"volume", "float"},      {"pitch", "float"},          {"loop", "bool"},
+        {"playOnAwake", "bool"}, {"output", "AudioMixer"}, {"cutoffFrequency", "float"}};
     EXPECT_EQ(v.kinds, expected);
     EXPECT_EQ(src->volume(), 1.0f);
     EXPECT_EQ(src->pitch(), 0.0f);

@@ -24,7 +24,8 @@ protected:
         Log::SetEcho(false);
         Log::SetFilePath({});
         Log::Clear();
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_system_" + std::to_string(getpid()));
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("ironlane_audio_system_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "AUMixer");
         std::filesystem::create_directories(dir_ / "Audio");
         system_.SetResourceRoots({dir_.string()});
@@ -54,14 +55,19 @@ protected:
 }  // namespace
 
 TEST_F(AudioSystemTest, OneShotStopsAfterItsLengthOverPitchWithoutAnyDevice) {
-    struct Case { int clipFrames; int clipRate; float pitch; int playingUpdates; };
+    struct Case {
+        int clipFrames;
+        int clipRate;
+        float pitch;
+        int playingUpdates;
+    };
     // A sound started this frame holds its first sample; each later update moves it by
     // 1/60 s × pitch, and it stops on the update that carries it past its end.
     const Case cases[] = {
-        {4800, 48000, 1.0f, 6},   // 0.1 s: heads 0, 800, ..., 4000, then 4800 ends it
-        {4800, 48000, 1.3f, 5},   // 1040 per update: 4160 then 5200
-        {4800, 48000, 0.8f, 8},   // 640 per update: 4480 then 5120
-        {2205, 22050, 1.0f, 6},   // 0.1 s at a lower rate takes as long
+        {4800, 48000, 1.0f, 6},  // 0.1 s: heads 0, 800, ..., 4000, then 4800 ends it
+        {4800, 48000, 1.3f, 5},  // 1040 per update: 4160 then 5200
+        {4800, 48000, 0.8f, 8},  // 640 per update: 4480 then 5120
+        {2205, 22050, 1.0f, 6},  // 0.1 s at a lower rate takes as long
         {1, 48000, 1.0f, 1},
     };
     for (const Case& c : cases) {
@@ -145,7 +151,7 @@ TEST_F(AudioSystemTest, MixersLoadOnceByPathAndExposeOneParameterByName) {
 
 TEST_F(AudioSystemTest, SourcesRouteToTheirMixerAndMinus80SilencesTheRenderedOutput) {
     AudioPlayback music, shot;
-    music.output = "bgm";          // named before the game has loaded the mixer
+    music.output = "bgm";  // named before the game has loaded the mixer
     shot.output = "AUMixer/sfx";
     music.loop = true;
     system_.Register(&music);
@@ -176,7 +182,8 @@ TEST_F(AudioSystemTest, SourcesRouteToTheirMixerAndMinus80SilencesTheRenderedOut
 
 TEST_F(AudioSystemTest, ClipsLoadByResourcePathOnceAndAMissingOneLogsOnce) {
     const std::vector<uint8_t> wav = audiotest::Wav(1, 1, 48000, 16, {0x00, 0x40, 0x00, 0x40});
-    std::ofstream(dir_ / "Audio/beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    std::ofstream(dir_ / "Audio/beep.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     auto clip = system_.LoadClip("Audio/beep");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 2);

@@ -15,12 +15,14 @@ inline std::shared_ptr<const engine::AudioClip> Sine(double hz, double seconds, 
                                                      float amplitude = 0.5f) {
     const int n = static_cast<int>(seconds * rate);
     std::vector<float> s(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) s[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+    for (int i = 0; i < n; ++i)
+        s[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
     return std::make_shared<const engine::AudioClip>("sine", std::move(s), 1, rate);
 }
 
 inline std::shared_ptr<const engine::AudioClip> Constant(float value, int frames, int rate = 48000) {
-    return std::make_shared<const engine::AudioClip>("constant", std::vector<float>(size_t(frames), value), 1, rate);
+    return std::make_shared<const engine::AudioClip>("constant", std::vector<float>(size_t(frames), value), 1,
+                                                     rate);
 }
 
 inline void PutU16(std::vector<uint8_t>& b, uint32_t v) {
@@ -33,7 +35,8 @@ inline void PutU32(std::vector<uint8_t>& b, uint32_t v) {
 }
 
 // A RIFF/WAVE file with the given fmt fields and raw data bytes.
-inline std::vector<uint8_t> Wav(uint16_t tag, int channels, int rate, int bits, const std::vector<uint8_t>& data) {
+inline std::vector<uint8_t> Wav(uint16_t tag, int channels, int rate, int bits,
+                                const std::vector<uint8_t>& data) {
     std::vector<uint8_t> b;
     const char* riff = "RIFF";
     b.insert(b.end(), riff, riff + 4);
@@ -58,7 +61,8 @@ inline std::vector<uint8_t> Wav(uint16_t tag, int channels, int rate, int bits, 
 inline double RmsDb(const std::vector<float>& stereo, size_t from, int channel = 0) {
     double sum = 0;
     size_t n = 0;
-    for (size_t i = from; i < stereo.size() / 2; ++i, ++n) sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+    for (size_t i = from; i < stereo.size() / 2; ++i, ++n)
+        sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
     return 10 * std::log10(sum / double(n) + 1e-30);
 }
 

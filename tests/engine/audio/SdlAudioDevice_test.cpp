@@ -34,7 +34,8 @@ protected:
             const char* v = std::getenv(name);
             saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
         }
-        file_ = std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_disk_" + std::to_string(getpid()));
+        file_ =
+            std::filesystem::path(::testing::TempDir()) / ("ironlane_audio_disk_" + std::to_string(getpid()));
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {

@@ -15,7 +15,8 @@ namespace {
 // Renders `frames` stereo frames in device-sized buffers.
 std::vector<float> RenderFrames(SoundMixer& m, int frames, int block = 512) {
     std::vector<float> out(size_t(frames) * 2);
-    for (int done = 0; done < frames; done += block) m.Render(out.data() + size_t(done) * 2, std::min(block, frames - done));
+    for (int done = 0; done < frames; done += block)
+        m.Render(out.data() + size_t(done) * 2, std::min(block, frames - done));
     return out;
 }
 
@@ -51,9 +52,13 @@ int ZeroCrossings(const std::vector<float>& out, size_t from, size_t to) {
 }  // namespace
 
 TEST(SoundMixer, DbToGainMapsMinus80AndBelowToExactZero) {
-    struct Case { float db, gain; };
-    const Case cases[] = {{-80, 0}, {-200, 0}, {-79.9f, 1.0116e-4f}, {0, 1}, {6.0206f, 2}, {-6.0206f, 0.5f}, {40, 10}};
-    for (const Case& c : cases) EXPECT_NEAR(SoundMixer::DbToGain(c.db), c.gain, c.gain * 1e-3f + 1e-9f) << c.db;
+    struct Case {
+        float db, gain;
+    };
+    const Case cases[] = {{-80, 0},         {-200, 0}, {-79.9f, 1.0116e-4f}, {0, 1}, {6.0206f, 2},
+                          {-6.0206f, 0.5f}, {40, 10}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(SoundMixer::DbToGain(c.db), c.gain, c.gain * 1e-3f + 1e-9f) << c.db;
     EXPECT_EQ(SoundMixer::DbToGain(-80), 0.0f);
 }
 
@@ -111,16 +116,22 @@ TEST(SoundMixer, FilterStateCarriesAcrossBuffersAndBypassAt22kIsExact) {
 }
 
 TEST(SoundMixer, PitchIsThePlaybackRate) {
-    struct Case { int clipRate; float pitch; double expectedFrames; };
+    struct Case {
+        int clipRate;
+        float pitch;
+        double expectedFrames;
+    };
     // One second of clip at the clip's own rate; the output runs at 48 kHz.
-    const Case cases[] = {{48000, 1.0f, 48000}, {48000, 1.3f, 48000 / 1.3}, {24000, 1.0f, 48000}, {44100, 0.5f, 96000}};
+    const Case cases[] = {
+        {48000, 1.0f, 48000}, {48000, 1.3f, 48000 / 1.3}, {24000, 1.0f, 48000}, {44100, 0.5f, 96000}};
     for (const Case& c : cases) {
         SoundMixer m;
         VoiceState v = Voice(audiotest::Constant(0.25f, c.clipRate, c.clipRate));
         v.pitch = c.pitch;
         m.Submit(One(v));
         auto out = RenderFrames(m, 110000);
-        EXPECT_NEAR(double(SilentFrom(out)), c.expectedFrames, 2.0) << c.clipRate << " Hz at pitch " << c.pitch;
+        EXPECT_NEAR(double(SilentFrom(out)), c.expectedFrames, 2.0)
+            << c.clipRate << " Hz at pitch " << c.pitch;
     }
     // The frequency rises by the same factor: a 1 kHz tone comes out at 1.3 kHz.
     SoundMixer m;
