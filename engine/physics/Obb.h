@@ -13,10 +13,13 @@ struct Obb {
 
     Obb() = default;
     Obb(Vector3 c, Quaternion rotation, Vector3 half) : center(c), halfExtents(half) {
+        // The columns of the rotation matrix, straight from the unit quaternion.
         Quaternion q = rotation.normalized();
-        axis[0] = q * Vector3::right();
-        axis[1] = q * Vector3::up();
-        axis[2] = q * Vector3::forward();
+        float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+        axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+        axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     }
 
     // A point in the box's own frame, relative to its centre.

@@ -18,6 +18,33 @@ float SegmentEnd(float origin, float direction, float length) {
     return direction == 0.0f ? origin : origin + direction * length;
 }
 
+// Whether a ray reaches a box within [0, maxT]: the cheap test before the exact one.
+struct RaySlabs {
+    Vector3 origin, inv;
+    bool parallel[3];
+    RaySlabs(Vector3 o, Vector3 d) : origin(o) {
+        for (int i = 0; i < 3; ++i) {
+            parallel[i] = d[i] == 0.0f;
+            inv[i] = parallel[i] ? 0.0f : 1.0f / d[i];
+        }
+    }
+    bool Reaches(const Aabb& b, float maxT) const {
+        float lo = 0.0f, hi = maxT;
+        for (int i = 0; i < 3; ++i) {
+            if (parallel[i]) {
+                if (origin[i] < b.min[i] || origin[i] > b.max[i]) return false;
+                continue;
+            }
+            float t1 = (b.min[i] - origin[i]) * inv[i], t2 = (b.max[i] - origin[i]) * inv[i];
+            if (t1 > t2) std::swap(t1, t2);
+            lo = std::max(lo, t1);
+            hi = std::min(hi, t2);
+            if (lo > hi) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 PhysicsWorld::Record* PhysicsWorld::find(ColliderId id) {
@@ -154,7 +181,8 @@ void PhysicsWorld::SetLargeExtent(float zExtent) {
 void PhysicsWorld::Derive(Record& r) {
     const ColliderDesc& d = r.desc;
     Quaternion q = d.rotation.normalized();
-    Vector3 center = d.position + q * Vector3::Scale(d.scale, d.center);
+    Vector3 center = d.position;
+    if (d.center.x != 0.0f || d.center.y != 0.0f || d.center.z != 0.0f) center += q * Vector3::Scale(d.scale, d.center);
     if (d.kind == ShapeKind::Box) {
         Vector3 s = Vector3::Scale(d.scale, d.size);
         r.box = Obb(center, q, {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f});
@@ -295,8 +323,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     float best = std::numeric_limits<float>::infinity();
     uint32_t bestSlot = ColliderId::kNoSlot;
     RayContact bestContact;
+    const RaySlabs slabs(origin, dir);
     auto consider = [&](uint32_t slot) {
         const Record& r = records_[slot];
+        // Slack so that rounding in the box's bounds never drops a hit the exact test would find.
+        float reach = std::min(best, maxDistance);
+        if (!slabs.Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
         RayContact c;
         bool hit = r.desc.kind == ShapeKind::Box ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
                                                  : Intersection::RaySphere(origin, dir, maxDistance, r.sphere, c);
@@ -317,7 +349,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     }
     for (uint32_t slot : large_) {
         const Record& r = records_[slot];
-        if (r.desc.enabled && mask.Contains(r.desc.layer) && r.bounds.Overlaps(q)) consider(slot);
+        if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
     }
     if (bestSlot == ColliderId::kNoSlot) return false;
     out.point = bestContact.point;
