@@ -82,7 +82,7 @@ std::string NumberFormat::ToString(float value) {
     if (exponent >= kFloatDigits || exponent <= -5) {
         out += d.digits[0];
         if (size > 1) out.append(".").append(d.digits, 1);
-        char exp[16];
+        char exp[32];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return out + exp;
     }
