@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/CanvasDrawList.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+// A vertex of the overlay as the GPU reads it.
+struct CanvasGpuVertex {
+    enum Mode : uint8_t { kImage = 0, kGlyph = 1, kPlain = 2 };
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+    uint8_t mode;
+    uint8_t pad[3];
+};
+
+// A run of triangles drawn with one image texture and one glyph atlas page bound. Plain-colour
+// shapes fit in any batch, so only a change of image or atlas page starts a new one.
+struct CanvasBatch {
+    std::string_view texture;  // empty: no image in this batch
+    int atlasPage = -1;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// Turns the overlay's draw list into one vertex/index stream with as few batches as painter's
+// order allows: fills (horizontal, vertical, radial), nine-slicing, rotated corners and text.
+// Headless; the GL renderer uploads the result.
+class CanvasGeometry {
+public:
+    void Build(const CanvasDrawList& list, TextRenderer* text);
+
+    const std::vector<CanvasGpuVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<CanvasBatch>& batches() const { return batches_; }
+
+private:
+    // Maps the quad's unit square (s, t) to screen pixels and texture coordinates.
+    struct QuadFrame {
+        Vector2 origin, ex, ey;  // screen position of (0, 0), and the edges along s and t
+        Rect uv;
+    };
+    void UseTexture(std::string_view texture);
+    void UseAtlasPage(int page);
+    void AddQuad(const CanvasQuad& q);
+    void AddText(const CanvasText& t, TextRenderer& text);
+    void AddMesh(const CanvasMesh& m);
+    void EmitRect(const QuadFrame& f, float s0, float t0, float s1, float t1, Rect uvSub, Color c, uint8_t mode);
+    void EmitRadial(const QuadFrame& f, const CanvasQuad& q, uint8_t mode);
+    uint32_t PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode);
+
+    std::vector<CanvasGpuVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<CanvasBatch> batches_;
+    TextLayout layout_;
+};
+
+}  // namespace engine

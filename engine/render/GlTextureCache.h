@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+// GL textures loaded from image files on first use, by path. A file that cannot be loaded is
+// reported once and drawn white. Needs a current GL context.
+class GlTextureCache {
+public:
+    using Resolver = std::function<std::string(std::string_view)>;
+
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // Maps a texture name (a material's or sprite's path) to the file to load.
+    void SetResolver(Resolver r) { resolver_ = std::move(r); }
+    unsigned Get(std::string_view path);
+    unsigned white();
+
+private:
+    std::unordered_map<std::string, unsigned> textures_;
+    Resolver resolver_;
+    unsigned white_ = 0;
+};
+
+}  // namespace engine

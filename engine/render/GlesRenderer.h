@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/GlTextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+// Draws the render world with OpenGL ES 3.0 on the current context: a shadow map for the sun,
+// instanced lit meshes (one draw per primitive, texture and blend), the sky gradient, trails
+// and sprites, particles, the vignette, then the canvas in as few draws as its order allows.
+class GlesRenderer : public Renderer {
+public:
+    GlesRenderer();
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    // Creates the GL objects; needs a current GLES 3 context. Text comes from `text` (the
+    // default system font renderer when null). Empty string on success.
+    std::string Init(TextRenderer* text = nullptr);
+    void Render(const RenderWorld& world) override;
+    const RenderStats& stats() const override;
+
+    // How texture names of materials, sprites and canvas images become file paths.
+    void SetTextureResolver(GlTextureCache::Resolver resolver);
+    // Shadow map resolution in texels (call before Init).
+    void SetShadowMapSize(int texels);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

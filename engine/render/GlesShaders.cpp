@@ -1,0 +1,281 @@
+#include "engine/render/GlesShaders.h"
+
+namespace engine::GlesShaders {
+
+// Lit meshes: one instance per object (model matrix, colour, emissive with the unlit flag in w).
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmissive;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    // Scaled boxes need the inverse-transpose to keep their normals square to the faces.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = iColor;
+    vEmissive = iEmissive;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uUseTexture;
+uniform bool uShadows;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogOn;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmissive;
+in vec4 vLight;
+out vec4 fragColor;
+
+float Lit(float ndl) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Slope-scaled bias: grazing faces need more to stay free of acne.
+    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+    float z = p.z - bias;
+    vec2 t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = vColor;
+    if (uUseTexture) base *= texture(uTexture, vUv);
+    vec3 color;
+    if (vEmissive.w > 0.5) {
+        color = base.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, uToLight), 0.0);
+        float light = ndl;
+        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(ndl), uShadowStrength);
+        color = base.rgb * (uAmbient + uLightColor * light);
+    }
+    color += vEmissive.rgb;
+    float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A full-screen triangle; the sky is drawn at the far plane behind everything.
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = clamp(dir.y, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.55)), 1.0);
+}
+)";
+
+// Trails and world sprites: unlit, vertex colour × texture, fogged.
+const char* const kRibbonVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kRibbonFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform bool uUseTexture;
+uniform bool uAdditive;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogOn;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTexture) c *= texture(uTexture, vUv);
+    float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    // Glow fades out into the fog; blended colour turns into the fog colour.
+    if (uAdditive) c.a *= 1.0 - fog;
+    else c.rgb = mix(c.rgb, uFogColor, fog);
+    fragColor = c;
+}
+)";
+
+// Particles: one camera-facing square per instance.
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 p = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iPosSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    vWorld = p;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform bool uUseTexture;
+uniform bool uAdditive;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogOn;
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTexture) {
+        c *= texture(uTexture, vCorner * 0.5 + 0.5);
+    } else {
+        // A soft round dot: bright core, smooth edge.
+        float r = length(vCorner);
+        float a = 1.0 - smoothstep(0.2, 1.0, r);
+        c.a *= a * a;
+    }
+    if (c.a < 0.004) discard;
+    float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uAdditive) c.a *= 1.0 - fog;
+    else c.rgb = mix(c.rgb, uFogColor, fog);
+    fragColor = c;
+}
+)";
+
+// The vignette: darkens towards the screen's edges, an ellipse fitted to the screen.
+const char* const kVignetteFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform float uIntensity;
+uniform float uSmoothness;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    float d = length(vNdc) * 0.7071;
+    float inner = 1.0 - uIntensity;
+    float a = smoothstep(inner - uSmoothness, inner + uSmoothness * 0.5, d);
+    fragColor = vec4(uColor.rgb, uColor.a * a * clamp(uIntensity * 2.5, 0.0, 1.0));
+}
+)";
+
+// The canvas: pixels with the origin at the bottom left; one stream for images, glyphs and
+// plain colour, told apart by a per-vertex mode.
+const char* const kCanvasVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vMode == 0) c *= texture(uImage, vUv);
+    else if (vMode == 1) c.a *= texture(uAtlas, vUv).r;
+    fragColor = c;
+}
+)";
+
+}  // namespace engine::GlesShaders

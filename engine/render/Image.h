@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An RGBA8 picture, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+
+    // Decodes a PNG (or any format stb_image knows); empty string on success.
+    static std::string Load(const std::string& path, Image& out);
+    // Reads only the pixel size from the file header.
+    static std::string ReadSize(const std::string& path, int& width, int& height);
+    static std::string SavePng(const std::string& path, const Image& image);
+};
+
+}  // namespace engine
