@@ -10,7 +10,11 @@
 #include <random>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -190,6 +194,81 @@ void BM_OverlapSphere(benchmark::State& state) {
     state.counters["found"] = benchmark::Counter(double(total), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OverlapSphere)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The same track as scene objects: the step also hands the moved transforms to the world, and every
+// query first checks each collider's transform version.
+struct SceneTrack {
+    Scene scene;
+    Track shape;  // positions and velocities to copy
+    std::vector<Transform*> movers;
+    SceneTrack() {
+        for (size_t i = 0; i < shape.ids.size(); ++i) {
+            const ColliderDesc& d = *shape.world.desc(shape.ids[i]);
+            GameObject* go = scene.CreateGameObject("c");
+            go->SetLayer(d.layer);
+            go->transform()->SetPositionAndRotation(d.position, d.rotation);
+            Collider* c;
+            if (d.kind == ShapeKind::Box) {
+                auto* b = go->AddComponent<BoxCollider>();
+                b->SetSize(d.size);
+                c = b;
+            } else {
+                auto* s = go->AddComponent<SphereCollider>();
+                s->SetRadius(d.radius);
+                c = s;
+            }
+            c->SetIsTrigger(d.isTrigger);
+            if (i >= 2 && i < 2 + kMoving) movers.push_back(go->transform());
+        }
+    }
+    void Step() {
+        shape.Step();
+        for (size_t k = 0; k < movers.size(); ++k) {
+            const ColliderDesc& d = *shape.world.desc(shape.ids[k + 2]);
+            movers[k]->SetPositionAndRotation(d.position, d.rotation);
+        }
+    }
+};
+
+SceneTrack& SharedSceneTrack() {
+    static SceneTrack t;
+    return t;
+}
+
+void BM_SceneStepAndDispatch(benchmark::State& state) {
+    SceneTrack& t = SharedSceneTrack();
+    PhysicsSystem& physics = t.scene.Service<PhysicsSystem>();
+    for (int i = 0; i < 200; ++i) {
+        t.Step();
+        physics.StepAndDispatch();
+    }
+    long before = g_allocations.load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Step();  // the world copy used for the poses is not what is measured here
+        state.ResumeTiming();
+        physics.StepAndDispatch();
+    }
+    Measure(state, before);
+}
+BENCHMARK(BM_SceneStepAndDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneOverlapSphere(benchmark::State& state) {
+    SceneTrack& t = SharedSceneTrack();
+    PhysicsSystem& physics = t.scene.Service<PhysicsSystem>();
+    auto probes = Probes(t.shape);
+    std::vector<Collider*> found;
+    found.reserve(64);
+    physics.OverlapSphere(probes[0].origin, 3, LayerMask(~0u), found);
+    size_t i = 0;
+    long before = g_allocations.load();
+    for (auto _ : state) {
+        const Probe& p = probes[i++ & 1023];
+        physics.OverlapSphere(p.origin, 3, LayerMask(~0u), found);
+    }
+    Measure(state, before);
+}
+BENCHMARK(BM_SceneOverlapSphere)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

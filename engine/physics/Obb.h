@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Aabb.h"
@@ -14,7 +16,9 @@ struct Obb {
     Obb() = default;
     Obb(Vector3 c, Quaternion rotation, Vector3 half) : center(c), halfExtents(half) {
         // The columns of the rotation matrix, straight from the unit quaternion.
-        Quaternion q = rotation.normalized();
+        Quaternion q = rotation;
+        float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (std::fabs(n - 1.0f) > 1e-6f) q = q.normalized();
         float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
         float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
         axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};

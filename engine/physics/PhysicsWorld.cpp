@@ -180,7 +180,9 @@ void PhysicsWorld::SetLargeExtent(float zExtent) {
 
 void PhysicsWorld::Derive(Record& r) {
     const ColliderDesc& d = r.desc;
-    Quaternion q = d.rotation.normalized();
+    Quaternion q = d.rotation;
+    float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::fabs(n - 1.0f) > 1e-6f) q = q.normalized();
     Vector3 center = d.position;
     if (d.center.x != 0.0f || d.center.y != 0.0f || d.center.z != 0.0f) center += q * Vector3::Scale(d.scale, d.center);
     if (d.kind == ShapeKind::Box) {
