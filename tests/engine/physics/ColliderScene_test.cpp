@@ -25,10 +25,12 @@ class ContactLog : public Behaviour {
 public:
     std::vector<Collider*> others;
     bool switchOffOnContact = false;
+    bool addLogOnContact = false;
     void OnTriggerEnter(Collider* other) override {
         others.push_back(other);
         g_log.push_back(name() + ".Enter(" + other->name() + ")");
         if (switchOffOnContact) gameObject()->SetActive(false);
+        if (addLogOnContact) gameObject()->AddComponent<ContactLog>();  // grows the list being told
     }
 };
 
@@ -90,6 +92,17 @@ TEST_F(ColliderSceneTest, BothObjectsAreToldOnceOfEachOther) {
     tank->transform()->SetPosition({0.9f, 0, 0});
     FixedStep();
     EXPECT_EQ(g_log.size(), 4u) << "left and came back";
+}
+
+TEST_F(ColliderSceneTest, EveryBehaviourOfTheObjectIsToldEvenASwitchedOffOne) {
+    BoxCollider* a = Make("a", {0, 0, 0}, true);
+    Make("b", {0, 0, 0.5f});
+    ContactLog* first = Log(a);
+    ContactLog* off = Log(a);
+    off->SetEnabled(false);
+    first->addLogOnContact = true;
+    FixedStep();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Enter(b)", "a.Enter(b)"})) << "the one added meanwhile waits";
 }
 
 TEST_F(ColliderSceneTest, SwitchingOffAndOnGivesANewEnter) {
