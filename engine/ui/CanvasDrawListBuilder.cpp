@@ -1,0 +1,38 @@
+#include "engine/ui/CanvasDrawListBuilder.h"
+
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+void Walk(const GameObject* go, float alpha, UiDrawList& out) {
+    if (!go->activeSelf()) return;
+    for (FadeGroup* g : go->GetComponents<FadeGroup>())
+        if (g->enabled()) alpha *= g->alpha();
+    if (alpha <= 0.0f) return;
+    for (Graphic* g : go->GetComponents<Graphic>())
+        if (g->enabled()) g->AppendDraw(out, alpha);
+    for (Transform* c : go->transform()->children()) Walk(c->gameObject(), alpha, out);
+}
+
+}  // namespace
+
+void CanvasDrawListBuilder::Build(const Scene& scene, UiDrawList& out) {
+    out.Clear();
+    std::vector<Canvas*> canvases;
+    Canvas::ActiveCanvases(scene, canvases);
+    for (const Canvas* c : canvases) AppendCanvas(*c, out);
+}
+
+void CanvasDrawListBuilder::AppendCanvas(const Canvas& canvas, UiDrawList& out) {
+    const GameObject* root = canvas.gameObject();
+    if (!root || !root->activeInHierarchy()) return;
+    Walk(root, 1.0f, out);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/ui/UiClick.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+bool UiClick(GameObject* element) {
+    if (!element || !element->scene()) return false;
+    auto* rt = dynamic_cast<RectTransform*>(element->transform());
+    if (!rt) return false;
+    // The canvas may not have seen a screen resize yet.
+    if (Canvas* c = element->GetComponentInParent<Canvas>()) c->Refresh();
+    element->scene()->Service<Input>().PushClick(rt->worldCenter());
+    return true;
+}
+
+bool UiClick(Scene& scene, std::string_view path) { return UiClick(scene.FindPath(path)); }
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/ImageFill.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextRun.h"
+#include "engine/ui/TextAlign.h"
+
+namespace engine {
+
+// A textured (or plain) rectangle of the overlay. Colours already carry the fade groups' alpha.
+struct UiQuad {
+    UiCorners corners{};      // screen pixels: bottom-left, top-left, top-right, bottom-right
+    std::string sprite;       // resource path ("UI/ico_skill_3"); empty draws plain colour
+    std::string material;
+    Color color = Color::white();
+    ImageType type = ImageType::Simple;
+    ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;  // 0…1, used when type is Filled
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    uint64_t sourceId = 0;    // instance id of the graphic that made it
+};
+
+// A text laid out by the renderer inside its rectangle.
+struct UiText {
+    UiCorners corners{};
+    std::string text;            // as written, markup included
+    float fontSize = 0.0f;       // reference pixels
+    float scale = 1.0f;          // reference pixels → screen pixels (the canvas and any scaling)
+    Color color = Color::white();
+    TextAlign alignment = TextAlign::UpperLeft;
+    bool richText = true;
+    float lineSpacing = 1.0f;
+    std::vector<RichTextRun> runs;  // markup applied; sizes in screen pixels, colours with alpha
+    uint64_t sourceId = 0;
+};
+
+struct UiVertex {
+    Vector2 position;  // screen pixels
+    Color color = Color::white();
+    Vector2 uv;
+};
+
+// A free-form triangle list (three indices per triangle).
+struct UiMesh {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::string sprite;
+    uint64_t sourceId = 0;
+};
+
+// What the overlay draws this frame, in painter's order (later items on top). Plain data: the
+// renderer reads it and nothing here knows about a graphics API.
+class UiDrawList {
+public:
+    enum class Kind : uint8_t { Quad, Text, Mesh };
+    struct Command {
+        Kind kind;
+        uint32_t index;  // into quads(), texts() or meshes()
+    };
+
+    void Clear();
+    UiQuad& AddQuad(UiQuad q);
+    UiText& AddText(UiText t);
+    UiMesh& AddMesh(UiMesh m);
+
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<UiQuad>& quads() const { return quads_; }
+    const std::vector<UiText>& texts() const { return texts_; }
+    const std::vector<UiMesh>& meshes() const { return meshes_; }
+    bool empty() const { return commands_.empty(); }
+    size_t size() const { return commands_.size(); }
+
+private:
+    std::vector<Command> commands_;
+    std::vector<UiQuad> quads_;
+    std::vector<UiText> texts_;
+    std::vector<UiMesh> meshes_;
+};
+
+}  // namespace engine
