@@ -1,0 +1,22 @@
+#include "engine/assets/PoolFactory.h"
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+PoolFactory::Make PoolFactory::ForTemplate(std::string path) { return ForTemplate(std::move(path), Resources::global()); }
+
+PoolFactory::Make PoolFactory::ForTemplate(std::string path, Resources& resources) {
+    return [path = std::move(path), &resources](Scene& scene) -> GameObject* {
+        try {
+            return resources.InstantiateOrThrow(path, scene, nullptr);
+        } catch (const AssetError& e) {
+            Log::Error(e.what());
+            return nullptr;
+        }
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/JsonFormat.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class GameObject;
+class Scene;
+class Transform;
+
+// Resource paths ("Prefab/CannonBall", "UI/ico_skill_3", "AUMixer/sfx") mapped to files below the
+// resource roots: the source tree's assets/resources, then the build's generated/resources
+// (sprites and sounds made at build time). The kind of a resource picks the file extensions
+// searched (a Template is a .json file, a Sprite a .png, an AudioClip a .wav or .ogg).
+//
+// A resource path is relative, uses '/' and has plain segments: "..", ".", empty segments,
+// absolute paths, backslashes and NUL bytes are refused, and so is a file that a symbolic link
+// takes outside its root.
+class Resources {
+public:
+    // The resources the game loads from (the app points it at --assets).
+    static Resources& global();
+
+    Resources();  // the build's roots and the global component registry
+    explicit Resources(std::vector<std::filesystem::path> roots,
+                       const ComponentRegistry* registry = nullptr);
+
+    // assets/resources of the source tree, then generated/resources of the build.
+    static std::vector<std::filesystem::path> DefaultRoots();
+    // DIR/resources, then generated/resources of the build (for --assets DIR).
+    static std::vector<std::filesystem::path> RootsFor(const std::filesystem::path& assetsDir);
+    // The source tree's assets folder (IRONLANE_ASSETS_DIR).
+    static std::filesystem::path DefaultAssetsDir();
+
+    // Changing the roots forgets the cached templates.
+    void SetRoots(std::vector<std::filesystem::path> roots);
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+    const ComponentRegistry& registry() const;
+
+    // Adds or replaces a resource kind with the file extensions that stand for it (".png").
+    void RegisterKind(std::string kind, std::vector<std::string> extensions);
+    // A kind nobody registered searches every known extension.
+    std::vector<std::string> ExtensionsOf(std::string_view kind) const;
+
+    // Throws AssetError for a path of the wrong form (see above).
+    static void CheckPath(std::string_view path);
+    // The file behind a resource path; throws AssetError (bad form, not found, escapes its root).
+    std::filesystem::path Resolve(std::string_view path, std::string_view kind) const;
+    // The same without throwing: nullopt for a bad or missing path.
+    std::optional<std::filesystem::path> Find(std::string_view path, std::string_view kind) const;
+    bool Exists(std::string_view path, std::string_view kind) const { return Find(path, kind).has_value(); }
+
+    // A template's JSON, read and parsed on first use and cached. Throws AssetError.
+    const Json& Template(std::string_view path);
+    // The name of the template's file in messages.
+    std::string TemplateFile(std::string_view path);
+    // How many template files have been parsed (the cache keeps it low).
+    size_t templateParses() const { return templateParses_; }
+    void ClearCache() { templates_.clear(); }
+
+    // Builds an instance of a template below `parent` (Awake and OnEnable run inside the call for an
+    // active template). The instance carries the template's name; its pose is the template's local
+    // pose, or the given world pose. Throws AssetError.
+    GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent = nullptr);
+    GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent, Vector3 position,
+                                   Quaternion rotation);
+
+    // The game's form: through global(); a failure is logged and gives nullptr.
+    static GameObject* Instantiate(std::string_view path, Scene& scene, Transform* parent = nullptr);
+    static GameObject* Instantiate(std::string_view path, Scene& scene, Transform* parent, Vector3 position,
+                                   Quaternion rotation);
+
+private:
+    struct CachedTemplate {
+        Json json;
+        std::string file;
+    };
+    CachedTemplate& Cached(std::string_view path);
+    GameObject* Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
+                      const Quaternion* rotation);
+
+    std::vector<std::filesystem::path> roots_;
+    const ComponentRegistry* registry_ = nullptr;
+    std::map<std::string, std::vector<std::string>, std::less<>> kinds_;
+    std::map<std::string, CachedTemplate, std::less<>> templates_;
+    size_t templateParses_ = 0;
+};
+
+}  // namespace engine
