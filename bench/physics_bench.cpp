@@ -25,11 +25,21 @@ std::atomic<long> g_allocations{0};
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -76,7 +86,8 @@ struct Track {
             position[i] = world.desc(ids[i])->position;
             rotation[i] = world.desc(ids[i])->rotation;
             // Bullets and shells fly fast along the track; tanks and planes drift.
-            velocity[i] = i % 4 == 0 ? Vector3(U(-1, 1), 0, U(20, 60)) : Vector3(U(-2, 2), U(-0.5f, 0.5f), U(-5, 10));
+            velocity[i] =
+                i % 4 == 0 ? Vector3(U(-1, 1), 0, U(20, 60)) : Vector3(U(-2, 2), U(-0.5f, 0.5f), U(-5, 10));
         }
     }
 
@@ -106,8 +117,8 @@ Track& SharedTrack() {
 }
 
 void Measure(benchmark::State& state, long allocationsBefore) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(double(g_allocations.load() - allocationsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - allocationsBefore),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_StepWithContacts(benchmark::State& state) {
@@ -135,7 +146,8 @@ std::vector<Probe> Probes(Track& t) {
     std::vector<Probe> probes;
     for (int i = 0; i < 1024; ++i) {
         Vector3 dir = Vector3(t.U(-0.3f, 0.3f), t.U(-0.2f, 0.05f), 1).normalized();
-        probes.push_back({{t.U(-8, 8), t.U(0.5f, 3), t.U(0, kTrackLength)}, dir, Quaternion::Euler(0, t.U(0, 360), 0)});
+        probes.push_back(
+            {{t.U(-8, 8), t.U(0.5f, 3), t.U(0, kTrackLength)}, dir, Quaternion::Euler(0, t.U(0, 360), 0)});
     }
     return probes;
 }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Collider::~Collider() { Leave(); }
+Collider::~Collider() {
+    Leave();
+}
 
 void Collider::Leave() {
     if (system_) system_->Unregister(this);
@@ -31,7 +33,9 @@ void Collider::OnDisable() {
     system_->world().SetEnabled(id_, false);
 }
 
-void Collider::OnDestroy() { Leave(); }
+void Collider::OnDestroy() {
+    Leave();
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     isTrigger_ = trigger;
@@ -48,8 +52,10 @@ void Collider::ShapeChanged() {
     ColliderDesc d;
     DescribeShape(d);
     PhysicsWorld& w = system_->world();
-    if (d.kind == ShapeKind::Box) w.SetBox(id_, d.center, d.size);
-    else w.SetSphere(id_, d.center, d.radius);
+    if (d.kind == ShapeKind::Box)
+        w.SetBox(id_, d.center, d.size);
+    else
+        w.SetSphere(id_, d.center, d.radius);
     w.SetTrigger(id_, isTrigger_);
 }
 

@@ -12,13 +12,13 @@ enum class ShapeKind : uint8_t { Box, Sphere };
 // the world pose (position, rotation, scale) of the owning object places them in the world.
 struct ColliderDesc {
     ShapeKind kind = ShapeKind::Box;
-    Vector3 center;                   // local centre
-    Vector3 size = Vector3::one();    // box: full size along each local axis
-    float radius = 0.5f;              // sphere
+    Vector3 center;                 // local centre
+    Vector3 size = Vector3::one();  // box: full size along each local axis
+    float radius = 0.5f;            // sphere
     int layer = 0;
     bool isTrigger = false;
     bool enabled = true;
-    Collider* owner = nullptr;        // handed back by queries and contacts; never dereferenced here
+    Collider* owner = nullptr;  // handed back by queries and contacts; never dereferenced here
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();

@@ -120,6 +120,8 @@ bool ObbContains(const Obb& box, Vector3 p) {
            std::fabs(l.z) <= box.halfExtents.z;
 }
 
-bool SphereContains(const Sphere& s, Vector3 p) { return (p - s.center).sqrMagnitude() <= s.radius * s.radius; }
+bool SphereContains(const Sphere& s, Vector3 p) {
+    return (p - s.center).sqrMagnitude() <= s.radius * s.radius;
+}
 
 }  // namespace engine::Intersection

@@ -20,7 +20,9 @@ struct LayerMask {
         return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask();
     }
 
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0;
+    }
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(value | o.value); }
     constexpr LayerMask operator&(LayerMask o) const { return LayerMask(value & o.value); }
     constexpr LayerMask operator~() const { return LayerMask(~value); }

@@ -34,8 +34,14 @@ bool Layers::Register(int layer, std::string name) {
     return true;
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return Layers::NameToLayer(name); }
-std::string_view LayerMask::LayerToName(int layer) { return Layers::LayerToName(layer); }
-LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) { return Layers::GetMask(names); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return Layers::NameToLayer(name);
+}
+std::string_view LayerMask::LayerToName(int layer) {
+    return Layers::LayerToName(layer);
+}
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    return Layers::GetMask(names);
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-uint64_t PairKey(uint32_t serialA, uint32_t serialB) { return (uint64_t(serialA) << 32) | serialB; }
+uint64_t PairKey(uint32_t serialA, uint32_t serialB) {
+    return (uint64_t(serialA) << 32) | serialB;
+}
 
 // The end of a ray segment along one axis; an axis the ray does not move along stays put even for an
 // unbounded length (0 * inf would be NaN).
@@ -83,13 +85,16 @@ void PhysicsWorld::Remove(ColliderId id) {
     r->alive = false;
     r->desc.owner = nullptr;
     ++r->generation;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SweepEntry& e) { return e.slot == id.slot; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const SweepEntry& e) { return e.slot == id.slot; });
     if (it != entries_.end()) entries_.erase(it);
     freeSlots_.push_back(id.slot);
     dirty_ = true;
 }
 
-bool PhysicsWorld::Contains(ColliderId id) const { return find(id) != nullptr; }
+bool PhysicsWorld::Contains(ColliderId id) const {
+    return find(id) != nullptr;
+}
 
 void PhysicsWorld::SetPose(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale) {
     Record* r = find(id);
@@ -184,7 +189,8 @@ void PhysicsWorld::Derive(Record& r) {
     float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (std::fabs(n - 1.0f) > 1e-6f) q = q.normalized();
     Vector3 center = d.position;
-    if (d.center.x != 0.0f || d.center.y != 0.0f || d.center.z != 0.0f) center += q * Vector3::Scale(d.scale, d.center);
+    if (d.center.x != 0.0f || d.center.y != 0.0f || d.center.z != 0.0f)
+        center += q * Vector3::Scale(d.scale, d.center);
     if (d.kind == ShapeKind::Box) {
         Vector3 s = Vector3::Scale(d.scale, d.size);
         r.box = Obb(center, q, {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f});
@@ -258,7 +264,8 @@ void PhysicsWorld::Step() {
             next_.push_back({idOf(sa), idOf(sb), PairKey(records_[sa].serial, records_[sb].serial)});
         }
     }
-    std::sort(next_.begin(), next_.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+    std::sort(next_.begin(), next_.end(),
+              [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
 
     // Contacts in this step and not in the last one are the enters.
     enters_.clear();
@@ -297,8 +304,9 @@ int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, L
         if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
         if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
     }
-    std::sort(out.begin(), out.end(),
-              [this](ColliderId x, ColliderId y) { return records_[x.slot].serial < records_[y.slot].serial; });
+    std::sort(out.begin(), out.end(), [this](ColliderId x, ColliderId y) {
+        return records_[x.slot].serial < records_[y.slot].serial;
+    });
     return static_cast<int>(out.size());
 }
 
@@ -332,8 +340,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         float reach = std::min(best, maxDistance);
         if (!slabs.Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
         RayContact c;
-        bool hit = r.desc.kind == ShapeKind::Box ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
-                                                 : Intersection::RaySphere(origin, dir, maxDistance, r.sphere, c);
+        bool hit = r.desc.kind == ShapeKind::Box
+                       ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
+                       : Intersection::RaySphere(origin, dir, maxDistance, r.sphere, c);
         if (!hit) return;
         // Equal distances go to the older collider so the answer does not depend on the sort.
         if (c.distance < best || (c.distance == best && r.serial < records_[bestSlot].serial)) {

@@ -102,7 +102,8 @@ TEST_F(ColliderSceneTest, EveryBehaviourOfTheObjectIsToldEvenASwitchedOffOne) {
     off->SetEnabled(false);
     first->addLogOnContact = true;
     FixedStep();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Enter(b)", "a.Enter(b)"})) << "the one added meanwhile waits";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Enter(b)", "a.Enter(b)"}))
+        << "the one added meanwhile waits";
 }
 
 TEST_F(ColliderSceneTest, SwitchingOffAndOnGivesANewEnter) {
@@ -212,7 +213,8 @@ TEST_F(ColliderSceneTest, QueriesHonourObjectLayersAndSeeMovesAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, enemies));
     EXPECT_TRUE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, Layers::GetMask({"Player"})));
     holder->SetActive(false);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, LayerMask::All()) && hit.collider == enemy);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, LayerMask::All()) &&
+                 hit.collider == enemy);
 
     // Ground below, from high up.
     ASSERT_TRUE(Physics::Raycast({3, 50, 30}, {0, -1, 0}, hit, 400, Layers::GetMask({"Floor", "Enemy"})));
@@ -225,7 +227,8 @@ TEST_F(ColliderSceneTest, DestroyedCollidersLeaveTheWorld) {
     Make("b", {0, 0, 5});
     ASSERT_EQ(physics().OverlapSphere({0, 0, 0}, 100, LayerMask::All(), found), 2);
     scene.Destroy(a->gameObject());
-    EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 100, LayerMask::All(), found), 1) << "queued: no longer found";
+    EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 100, LayerMask::All(), found), 1)
+        << "queued: no longer found";
     loop.RunFrame(0.0);
     EXPECT_EQ(physics().world().count(), 1);
     BoxCollider* c = Make("c", {0, 0, 9});
@@ -244,7 +247,10 @@ struct FieldNames : FieldVisitor {
     float setFloat = 0;
     void Field(const char* n, bool&) override { names.push_back(n); }
     void Field(const char* n, int&) override { names.push_back(n); }
-    void Field(const char* n, float& v) override { names.push_back(n); v = setFloat; }
+    void Field(const char* n, float& v) override {
+        names.push_back(n);
+        v = setFloat;
+    }
     void Field(const char* n, std::string&) override { names.push_back(n); }
     void Field(const char* n, Vector2&) override { names.push_back(n); }
     void Field(const char* n, Vector3& v) override {
@@ -272,7 +278,8 @@ TEST_F(ColliderSceneTest, ReflectListsTheShapeFieldsAndAppliesThem) {
     v.setVector = {4, 4, 4};
     box->Reflect(v);
     EXPECT_EQ(v.names, (std::vector<std::string>{"center", "size", "isTrigger"}));
-    EXPECT_EQ(physics().OverlapSphere({0, 0, 1.9f}, 0.01f, LayerMask::All(), found), 1) << "new size in the world";
+    EXPECT_EQ(physics().OverlapSphere({0, 0, 1.9f}, 0.01f, LayerMask::All(), found), 1)
+        << "new size in the world";
 
     SphereCollider* ball = Make<SphereCollider>("ball", {0, 0, 50});
     FieldNames w;

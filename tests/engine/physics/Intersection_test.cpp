@@ -43,10 +43,10 @@ TEST(Intersection, RayObbCases) {
         {"grazing a face", kUnitBox, {0, 1, -5}, {0, 0, 1}, 100, true, 4, {0, 0, -1}},
         {"on the surface, inwards", kUnitBox, {0, 0, -1}, {0, 0, 1}, 100, true, 0, {0, 0, -1}},
         {"on the surface, outwards", kUnitBox, {0, 0, -1}, {0, 0, -1}, 100, false, 0, {}},
-        {"turned box, along its axis", turned, turned.center - turned.axis[2] * 5, turned.axis[2], 100, true, 4,
-         -turned.axis[2]},
-        {"turned box, along its side", turned, turned.center + turned.axis[0] * 9, -turned.axis[0], 100, true, 8,
-         turned.axis[0]},
+        {"turned box, along its axis", turned, turned.center - turned.axis[2] * 5, turned.axis[2], 100, true,
+         4, -turned.axis[2]},
+        {"turned box, along its side", turned, turned.center + turned.axis[0] * 9, -turned.axis[0], 100, true,
+         8, turned.axis[0]},
     };
     for (const Case& c : cases) {
         RayContact hit;
@@ -75,7 +75,13 @@ TEST(Intersection, RaySphereCases) {
         {"pointing away", {0, 0, -5}, {0, 0, -1}, 100, false, 0, {}},
         {"tangent", {0, 1, -5}, {0, 0, 1}, 100, true, 5, {0, 1, 0}},
         {"just past the edge", {0, 1.01f, -5}, {0, 0, 1}, 100, false, 0, {}},
-        {"slanted", {-3, 0, -4}, Vector3(3, 0, 4).normalized(), kInf, true, 4, Vector3(-3, 0, -4).normalized()},
+        {"slanted",
+         {-3, 0, -4},
+         Vector3(3, 0, 4).normalized(),
+         kInf,
+         true,
+         4,
+         Vector3(-3, 0, -4).normalized()},
     };
     for (const Case& c : cases) {
         RayContact hit;
@@ -159,13 +165,18 @@ void CheckAgainstSampling(const char* what, bool (*exact)(const A&, const B&), A
     EXPECT_GT(decided, kCases / 2) << what << ": sampling decided too few cases to mean much";
 }
 
-Obb SomeBox(RandomShapes& r) { return r.Box({-3, -3, -3}, {3, 3, 3}, 0.05f, 2.5f); }
-Sphere SomeBall(RandomShapes& r) { return r.Ball({-3, -3, -3}, {3, 3, 3}, 0.05f, 2.5f); }
+Obb SomeBox(RandomShapes& r) {
+    return r.Box({-3, -3, -3}, {3, 3, 3}, 0.05f, 2.5f);
+}
+Sphere SomeBall(RandomShapes& r) {
+    return r.Ball({-3, -3, -3}, {3, 3, 3}, 0.05f, 2.5f);
+}
 
 }  // namespace
 
 TEST(Intersection, OverlapTestsAgreeWithSampling) {
-    CheckAgainstSampling<Obb, Obb>("box-box", Intersection::ObbObb, SomeBox, SomeBox, Intersection::ObbContains);
+    CheckAgainstSampling<Obb, Obb>("box-box", Intersection::ObbObb, SomeBox, SomeBox,
+                                   Intersection::ObbContains);
     CheckAgainstSampling<Sphere, Obb>("sphere-box", Intersection::SphereObb, SomeBall, SomeBox,
                                       Intersection::ObbContains);
     CheckAgainstSampling<Sphere, Sphere>("sphere-sphere", Intersection::SphereSphere, SomeBall, SomeBall,
@@ -186,7 +197,8 @@ float FirstInside(Vector3 o, Vector3 d, float maxDistance, const S& s, bool (*co
 template <class S>
 void CheckRayAgainstSampling(const char* what, S (*make)(RandomShapes&),
                              bool (*ray)(Vector3, Vector3, float, const S&, RayContact&),
-                             bool (*contains)(const S&, Vector3), bool (*onSurface)(const S&, const RayContact&)) {
+                             bool (*contains)(const S&, Vector3),
+                             bool (*onSurface)(const S&, const RayContact&)) {
     RandomShapes r(99);
     const float kStep = 0.002f;
     int hits = 0;
@@ -239,7 +251,8 @@ bool OnSphereSurface(const Sphere& s, const RayContact& h) {
 }  // namespace
 
 TEST(Intersection, RayTestsAgreeWithSampling) {
-    CheckRayAgainstSampling<Obb>("ray-box", SomeBox, Intersection::RayObb, Intersection::ObbContains, OnBoxSurface);
-    CheckRayAgainstSampling<Sphere>("ray-sphere", SomeBall, Intersection::RaySphere, Intersection::SphereContains,
-                                    OnSphereSurface);
+    CheckRayAgainstSampling<Obb>("ray-box", SomeBox, Intersection::RayObb, Intersection::ObbContains,
+                                 OnBoxSurface);
+    CheckRayAgainstSampling<Sphere>("ray-sphere", SomeBall, Intersection::RaySphere,
+                                    Intersection::SphereContains, OnSphereSurface);
 }

@@ -6,8 +6,12 @@ using engine::LayerMask;
 using engine::Layers;
 
 TEST(Layers, BuiltInAndProjectNamesMapBothWays) {
-    struct Case { const char* name; int layer; };
-    const Case cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5}, {"Player", 8}, {"Enemy", 9}, {"Floor", 10}};
+    struct Case {
+        const char* name;
+        int layer;
+    };
+    const Case cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5},
+                          {"Player", 8},  {"Enemy", 9},          {"Floor", 10}};
     for (const auto& c : cases) {
         EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
         EXPECT_EQ(Layers::LayerToName(c.layer), c.name);

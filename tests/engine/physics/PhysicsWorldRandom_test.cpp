@@ -65,7 +65,8 @@ public:
             bool hit = world_.desc(m.id)->kind == ShapeKind::Box
                            ? Intersection::RayObb(o, d, maxDistance, world_.worldBox(m.id), c)
                            : Intersection::RaySphere(o, d, maxDistance, world_.worldSphere(m.id), c);
-            if (hit && (!any || c.distance < out.distance)) {  // live_ is in creation order: ties keep the older
+            if (hit &&
+                (!any || c.distance < out.distance)) {  // live_ is in creation order: ties keep the older
                 any = true;
                 out.distance = c.distance;
                 out.point = c.point;
@@ -169,12 +170,15 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
             for (int q = 0; q < 30; ++q) {
                 LayerMask mask(s.r.Chance(0.3f) ? 0xFFFFFFFFu : uint32_t(s.r.Uniform(0, 1023)));
                 Vector3 o = s.r.InBox({-10, -4, -5}, {10, 4, Scenario::kLength + 5});
-                Vector3 d = s.r.Chance(0.5f) ? Vector3(s.r.Uniform(-0.3f, 0.3f), s.r.Uniform(-0.3f, 0.3f), 1).normalized()
-                                             : s.r.UnitVector();
-                float maxDistance = s.r.Chance(0.2f) ? std::numeric_limits<float>::infinity() : s.r.Uniform(1, 150);
+                Vector3 d = s.r.Chance(0.5f)
+                                ? Vector3(s.r.Uniform(-0.3f, 0.3f), s.r.Uniform(-0.3f, 0.3f), 1).normalized()
+                                : s.r.UnitVector();
+                float maxDistance =
+                    s.r.Chance(0.2f) ? std::numeric_limits<float>::infinity() : s.r.Uniform(1, 150);
                 RaycastHit got, want;
                 bool gotHit = s.world.Raycast(o, d, maxDistance, mask, got);
-                ASSERT_EQ(gotHit, brute.Raycast(o, d.normalized(), maxDistance, mask, want)) << "seed " << seed << " step " << step;
+                ASSERT_EQ(gotHit, brute.Raycast(o, d.normalized(), maxDistance, mask, want))
+                    << "seed " << seed << " step " << step;
                 if (gotHit) {
                     ++queriesWithResults;
                     EXPECT_EQ(got.id, want.id);
@@ -188,8 +192,9 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
                 s.world.OverlapBox(o, half, rot, mask, found);
                 Obb asked(o, rot, half);
                 auto wantBox = brute.Overlap(mask, [&](ColliderId id) {
-                    return s.world.desc(id)->kind == ShapeKind::Box ? Intersection::ObbObb(asked, s.world.worldBox(id))
-                                                                    : Intersection::SphereObb(s.world.worldSphere(id), asked);
+                    return s.world.desc(id)->kind == ShapeKind::Box
+                               ? Intersection::ObbObb(asked, s.world.worldBox(id))
+                               : Intersection::SphereObb(s.world.worldSphere(id), asked);
                 });
                 ASSERT_EQ(found, wantBox) << "seed " << seed << " step " << step;
                 if (!found.empty()) ++queriesWithResults;
@@ -197,8 +202,9 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
                 Sphere ball{o, s.r.Uniform(0.1f, 8)};
                 s.world.OverlapSphere(ball.center, ball.radius, mask, found);
                 auto wantBall = brute.Overlap(mask, [&](ColliderId id) {
-                    return s.world.desc(id)->kind == ShapeKind::Box ? Intersection::SphereObb(ball, s.world.worldBox(id))
-                                                                    : Intersection::SphereSphere(ball, s.world.worldSphere(id));
+                    return s.world.desc(id)->kind == ShapeKind::Box
+                               ? Intersection::SphereObb(ball, s.world.worldBox(id))
+                               : Intersection::SphereSphere(ball, s.world.worldSphere(id));
                 });
                 ASSERT_EQ(found, wantBall) << "seed " << seed << " step " << step;
             }

@@ -181,7 +181,8 @@ TEST_F(PhysicsWorldTest, QueriesHonourMasksIncludeTriggersAndSkipDisabled) {
     world.SetLayer(player, Layers::Enemy);
     EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, enemies, found), 2) << "a new layer is seen at once";
     world.SetLayer(player, 40);
-    EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, LayerMask::All(), found), 1) << "a layer past 31 is on no mask";
+    EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, LayerMask::All(), found), 1)
+        << "a layer past 31 is on no mask";
 }
 
 TEST_F(PhysicsWorldTest, RayPassesThroughTheColliderHoldingItsOrigin) {

@@ -21,7 +21,9 @@ struct RandomShapes {
 
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
     bool Chance(float p) { return Uniform(0.0f, 1.0f) < p; }
-    Vector3 InBox(Vector3 lo, Vector3 hi) { return {Uniform(lo.x, hi.x), Uniform(lo.y, hi.y), Uniform(lo.z, hi.z)}; }
+    Vector3 InBox(Vector3 lo, Vector3 hi) {
+        return {Uniform(lo.x, hi.x), Uniform(lo.y, hi.y), Uniform(lo.z, hi.z)};
+    }
     Vector3 UnitVector() {
         std::normal_distribution<float> n;
         for (;;) {
@@ -37,7 +39,9 @@ struct RandomShapes {
         return Obb(InBox(lo, hi), Rotation(),
                    {Uniform(minHalf, maxHalf), Uniform(minHalf, maxHalf), Uniform(minHalf, maxHalf)});
     }
-    Sphere Ball(Vector3 lo, Vector3 hi, float minR, float maxR) { return {InBox(lo, hi), Uniform(minR, maxR)}; }
+    Sphere Ball(Vector3 lo, Vector3 hi, float minR, float maxR) {
+        return {InBox(lo, hi), Uniform(minR, maxR)};
+    }
     // A point spread evenly through a box or a sphere.
     Vector3 PointIn(const Obb& b) {
         return b.center + b.axis[0] * Uniform(-b.halfExtents.x, b.halfExtents.x) +
@@ -58,6 +62,8 @@ inline float Support(const Obb& b, Vector3 d) {
            b.halfExtents.y * std::fabs(Vector3::Dot(b.axis[1], d)) +
            b.halfExtents.z * std::fabs(Vector3::Dot(b.axis[2], d));
 }
-inline float Support(const Sphere& s, Vector3 d) { return Vector3::Dot(s.center, d) + s.radius; }
+inline float Support(const Sphere& s, Vector3 d) {
+    return Vector3::Dot(s.center, d) + s.radius;
+}
 
 }  // namespace physics_test
