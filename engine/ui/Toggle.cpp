@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
+
+using namespace engine;
+
+TEST(RichText, SplitsIntoRunsBySizeAndColour) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::string, float>> runs;  // text, size
+    } cases[] = {
+        {"plain", {{"plain", 40}}},
+        {"Score<size=60>123</size>!", {{"Score", 40}, {"123", 60}, {"!", 40}}},
+        {"<size=80>a<size=20>b</size>c</size>", {{"a", 80}, {"b", 20}, {"c", 80}}},
+        {"<size=50>open to the end", {{"open to the end", 50}}},
+        // Not markup: stays as text.
+        {"1 < 2 > 0", {{"1 < 2 > 0", 40}}},
+        {"<size=x>y", {{"<size=x>y", 40}}},
+        {"a</size>b", {{"a</size>b", 40}}},
+        {"<u>x</u>", {{"<u>x</u>", 40}}},
+        {"两行\n<size=30>文字</size>", {{"两行\n", 40}, {"文字", 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto runs = RichText::Parse(c.text, 40, Color::white());
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].first);
+            EXPECT_FLOAT_EQ(runs[i].size, c.runs[i].second);
+        }
+    }
+    auto coloured = RichText::Parse("<color=#FF000080>r</color><b>b</b>", 10, Color::white());
+    ASSERT_EQ(coloured.size(), 2u);
+    EXPECT_EQ(coloured[0].color, (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_TRUE(coloured[1].bold);
+    EXPECT_EQ(coloured[1].color, Color::white());
+    EXPECT_EQ(RichText::Strip("<size=60>99</size> kills"), "99 kills");
+}
+
+TEST(Text, PreferredWidthUsesTheMeasurer) {
+    uitest::UiScene ui;
+    Text* t = ui.Rect("t", {0, 0}, {100, 100})->gameObject()->AddComponent<Text>();
+    t->SetFontSize(50);
+    t->SetText("ab<size=100>c</size>");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 0.6f * 50 * 2 + 0.6f * 100);
+    t->SetText("击毁\nOK");  // the wider line counts: two full-width characters
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 100.0f);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 100.0f);
+    t->SetRichText(false);
+    t->SetText("<size=100>c</size>");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 0.6f * 50 * 18);
+
+    TextMeasurer::Set([](std::string_view s, float size) { return static_cast<float>(s.size()) * size; });
+    t->SetText("abc");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 150.0f);
+    TextMeasurer::Reset();
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 90.0f);
+}
+
+TEST(TextMeasurer, ReadsUtf8AndKnowsFullWidthCharacters) {
+    std::string_view s = "a\xC3\xA9\xE5\x87\xBB\xF0\x9F\x98\x80\xFF";
+    size_t i = 0;
+    std::vector<uint32_t> cps;
+    while (i < s.size()) cps.push_back(TextMeasurer::NextCodepoint(s, i));
+    EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE9, 0x51FB, 0x1F600, 0xFF}));
+    EXPECT_TRUE(TextMeasurer::IsFullWidth(0x51FB));
+    EXPECT_TRUE(TextMeasurer::IsFullWidth(0xFF01));
+    EXPECT_FALSE(TextMeasurer::IsFullWidth('A'));
+    // A truncated sequence does not read past the end.
+    std::string_view cut = "\xE5\x87";
+    i = 0;
+    EXPECT_EQ(TextMeasurer::NextCodepoint(cut, i), 0xE5u);
+    EXPECT_EQ(i, 1u);
+}
