@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/pool/Pools.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Behaviour {
+    ENGINE_COMPONENT(Probe)
+public:
+    Vector3 poseAtEnable;
+    int ticks = 0;
+    void Awake() override { g_log.push_back(name() + ".Awake"); }
+    void OnEnable() override {
+        poseAtEnable = transform()->position();
+        g_log.push_back(name() + ".OnEnable");
+    }
+    void OnDisable() override { g_log.push_back(name() + ".OnDisable"); }
+    Task Tick() {
+        while (true) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+};
+
+// Despawns itself after a delay from its first Update.
+class SelfDespawner : public Behaviour {
+    ENGINE_COMPONENT(SelfDespawner)
+public:
+    SpawnPool* pool = nullptr;
+    float delay = 0.0f;
+    bool armed = false;
+    void Update() override {
+        if (armed) return;
+        armed = true;
+        pool->Despawn(gameObject(), delay);
+    }
+};
+
+class SpawnPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        Log::SetEcho(false);
+        Log::SetFilePath({});
+        Log::Clear();
+        scene.MakeCurrent();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    Scene scene;
+    FrameLoop loop{scene};
+    SpawnPool& pool = scene.Service<PoolManager>().Get("pool");
+    int made = 0;
+    SpawnPool::Factory bullet = [this](Scene& s) {
+        GameObject* go = s.CreateGameObject("B" + std::to_string(++made));
+        go->AddComponent<Probe>();
+        return go;
+    };
+    SpawnPool::Factory rocket = [this](Scene& s) {
+        GameObject* go = s.CreateGameObject("R" + std::to_string(++made));
+        go->AddComponent<Probe>();
+        return go;
+    };
+
+    GameObject* Spawn(const char* id = "Prefab/Bullet") { return pool.Spawn(id, bullet); }
+    void Frames(int n, double dt = 0.25) {
+        for (int i = 0; i < n; ++i) loop.RunFrame(dt);
+    }
+};
+
+}  // namespace
+
+#ifndef IRONLANE_POOL_PLAIN_NEW
+
+TEST_F(SpawnPoolTest, ReusesTheOldestDespawnedInstanceOfTheSameTemplate) {
+    GameObject* a = Spawn();
+    GameObject* b = Spawn();
+    GameObject* c = Spawn();
+    GameObject* r = pool.Spawn("Prefab/Rocket", rocket);
+    pool.Despawn(b);
+    pool.Despawn(r);
+    pool.Despawn(a);
+    EXPECT_EQ(pool.despawnedCount(), 3);
+    EXPECT_EQ(Spawn(), b);
+    EXPECT_EQ(Spawn(), a);
+    EXPECT_NE(Spawn(), r);  // a rocket is never handed out for a bullet
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(pool.Spawn("Prefab/Rocket", rocket), r);
+    EXPECT_TRUE(pool.IsSpawned(c));
+    EXPECT_EQ(pool.spawnedCount(), 5);
+}
+
+TEST_F(SpawnPoolTest, ReuseRunsOnlyOnEnableWithThePoseAlreadySet) {
+    GameObject* a = pool.Spawn("Prefab/Bullet", bullet, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B1.Awake", "B1.OnEnable"}));
+    EXPECT_EQ(a->transform()->parent(), pool.holder()->transform());
+    EXPECT_EQ(pool.holder()->name(), "pool");
+    EXPECT_EQ(pool.holder()->transform()->parent(), nullptr);
+    EXPECT_EQ(a->transform()->position(), Vector3(1, 2, 3));
+
+    g_log.clear();
+    pool.Despawn(a);
+    EXPECT_FALSE(a->activeSelf());
+    GameObject* again = pool.Spawn("Prefab/Bullet", bullet, {4, 5, 6}, Quaternion::identity());
+    ASSERT_EQ(again, a);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B1.OnDisable", "B1.OnEnable"}));
+    EXPECT_EQ(a->GetComponent<Probe>()->poseAtEnable, Vector3(4, 5, 6));
+    EXPECT_EQ(a->transform()->rotation(), Quaternion::identity());
+    EXPECT_TRUE(a->activeSelf());
+}
+
+TEST_F(SpawnPoolTest, DespawnEndsTheInstancesTasksForGood) {
+    GameObject* a = Spawn();
+    Probe* p = a->GetComponent<Probe>();
+    p->StartTask(p->Tick());
+    Frames(2);
+    EXPECT_EQ(p->ticks, 2);
+    pool.Despawn(a);
+    ASSERT_EQ(Spawn(), a);
+    Frames(3);
+    EXPECT_EQ(p->ticks, 2);
+}
+
+TEST_F(SpawnPoolTest, DelayedDespawnLapsesWhenDespawnedMeanwhileAndSparesTheNextSpawn) {
+    GameObject* a = Spawn();
+    pool.Despawn(a, 1.0f);
+    Frames(2);
+    pool.Despawn(a);
+    ASSERT_EQ(Spawn(), a);  // the same instance, spawned again
+    Frames(8);
+    EXPECT_TRUE(pool.IsSpawned(a));
+    EXPECT_EQ(pool.timerCount(), 0);
+}
+
+#endif  // IRONLANE_POOL_PLAIN_NEW
+
+TEST_F(SpawnPoolTest, DelayedDespawnCountsScaledTimeFromTheEndOfTheFrame) {
+    GameObject* a = Spawn();
+    pool.Despawn(a, 1.0f);  // between frames: the next four frames of 0.25 s make the second
+    Frames(3);
+    EXPECT_TRUE(pool.IsSpawned(a));
+    scene.time().SetTimeScale(0.0f);
+    Frames(10);
+    EXPECT_TRUE(pool.IsSpawned(a));
+    scene.time().SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_FALSE(pool.IsSpawned(a));
+
+    // Set during a frame's Update: that frame does not count.
+    GameObject* b = Spawn();
+    auto* d = b->AddComponent<SelfDespawner>();
+    d->pool = &pool;
+    d->delay = 0.5f;
+    Frames(1);  // its first Update arms it; this frame does not count
+    EXPECT_TRUE(pool.IsSpawned(b));
+    Frames(1);
+    EXPECT_TRUE(pool.IsSpawned(b));
+    Frames(1);
+    EXPECT_FALSE(pool.IsSpawned(b));
+
+    GameObject* c = Spawn();
+    pool.Despawn(c, 0.0f);
+    EXPECT_FALSE(pool.IsSpawned(c));
+}
+
+TEST_F(SpawnPoolTest, DespawnAllGoesInSpawnOrder) {
+    GameObject* a = Spawn();
+    Spawn();
+    Spawn();
+    pool.Despawn(a);
+    Spawn();  // reuses B1 (or, with plain new, makes B4) as the latest spawn
+    g_log.clear();
+    pool.DespawnAll();
+#ifdef IRONLANE_POOL_PLAIN_NEW
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B2.OnDisable", "B3.OnDisable", "B4.OnDisable"}));
+#else
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B2.OnDisable", "B3.OnDisable", "B1.OnDisable"}));
+#endif
+    EXPECT_EQ(pool.spawnedCount(), 0);
+}
+
+TEST_F(SpawnPoolTest, DespawningWhatIsNotSpawnedOnlyLogs) {
+    GameObject* stranger = scene.CreateGameObject("Stranger");
+    stranger->AddComponent<Probe>();
+    GameObject* a = Spawn();
+    SpawnPool& other = scene.Service<PoolManager>().Get("au");
+    g_log.clear();
+    pool.Despawn(stranger);
+    other.Despawn(a);
+    pool.Despawn(nullptr);
+    pool.Despawn(stranger, 2.0f);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(stranger->activeSelf());
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "not spawned"), 4u);
+
+    pool.Despawn(a);
+    pool.Despawn(a);  // twice: the second only logs
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B1.OnDisable"}));
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "not spawned"), 5u);
+}
+
+TEST_F(SpawnPoolTest, NamedPoolsOfTheCurrentSceneAndRegisteredFactories) {
+    SpawnPool* au = Pools::Get("au");
+    ASSERT_NE(au, nullptr);
+    EXPECT_EQ(au, &scene.Service<PoolManager>().Get("au"));
+    EXPECT_EQ(Pools::Get("pool"), &pool);
+    EXPECT_EQ(scene.FindPath("au"), au->holder());
+
+    scene.Service<PoolManager>().Add("Prefab/Bullet", bullet);
+    GameObject* a = au->Spawn("Prefab/Bullet", {0, 1, 0}, Quaternion::identity());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->transform()->parent(), au->holder()->transform());
+    EXPECT_EQ(au->Spawn("Prefab/Nothing"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Prefab/Nothing"), 1u);
+
+    PoolManager::SetResolver([this](const std::string& id) -> SpawnPool::Factory {
+        return id == "Prefab/Rocket" ? rocket : SpawnPool::Factory{};
+    });
+    GameObject* r = au->Spawn("Prefab/Rocket");
+    PoolManager::SetResolver({});
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->transform()->position(), Vector3::zero());
+}
+
+#ifdef IRONLANE_POOL_PLAIN_NEW
+TEST_F(SpawnPoolTest, PlainNewDestroysDespawnedInstances) {
+    GameObject* a = Spawn();
+    Handle<GameObject> h(a);
+    pool.Despawn(a);
+    Frames(1);
+    EXPECT_FALSE(h);
+    EXPECT_NE(Spawn(), nullptr);
+    EXPECT_EQ(made, 2);
+}
+#endif
