@@ -1,0 +1,7 @@
+#include "controls/JoyStickUtil.h"
+
+namespace ironlane {
+
+bool JoyStickUtil::isdraging = false;
+
+}  // namespace ironlane
