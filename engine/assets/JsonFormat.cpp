@@ -12,6 +12,7 @@ namespace engine {
 
 Json JsonFormat::Number(float v) {
     if (!std::isfinite(v)) return nullptr;
+    if (v == 0.0f) v = 0.0f;  // no "-0.0" in files and dumps
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
     *res.ptr = '\0';

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/app/GameSession.h"
+
+namespace engine {
+
+// What the executable plugs into the app: the game's component kinds and, once they are built,
+// the window loop and the screenshot writer of the platform side.
+struct AppSetup {
+    GameSession::RegisterComponents registerGame;
+    std::string defaultLang = "cn";
+    // Runs the windowed game until it ends and returns the exit code; unset: window mode is refused.
+    std::function<int(GameSession&)> runWindow;
+    // Writes a PNG of the last frame; returns false with `error` set on failure. Unset: --screenshot
+    // is refused.
+    std::function<bool(GameSession&, const std::string& path, std::string& error)> screenshot;
+};
+
+// main() of ironlane: parses the command line and runs the game. Exit code 0 on success, 2 for a
+// bad option, an unreadable file, a malformed script or scene (one line on stderr), 1 for any other
+// failure.
+int RunApp(int argc, char** argv, const AppSetup& setup);
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/app/Application.h"
+
+namespace engine {
+namespace {
+bool g_quit = false;
+}
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+void Application::ResetQuit() { g_quit = false; }
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/app/GameSession.h"
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "engine/ads/RewardedVideoService.h"
+#include "engine/app/AppError.h"
+#include "engine/app/Application.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/SceneDump.h"
+#include "engine/app/SceneInputSink.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+#ifndef IRONLANE_GENERATED_DIR
+#define IRONLANE_GENERATED_DIR "generated"
+#endif
+
+// After the input service (order 0), before anything of the game's frame.
+constexpr int kAdsTickOrder = 10;
+
+uint64_t ClockSeed() {
+    auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return now ^ (static_cast<uint64_t>(std::random_device{}()) << 32);
+}
+
+}  // namespace
+
+GameSession::GameSession(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
+    Application::ResetQuit();
+    InputScript script;
+    if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
+
+    seed_ = options_.seed ? *options_.seed : script.seed ? *script.seed : ClockSeed();
+    options_.seed = seed_;
+    if (!options_.screenWidth) {
+        options_.screenWidth = script.screenWidth.value_or(Screen::kDefaultWidth);
+        options_.screenHeight = script.screenHeight.value_or(Screen::kDefaultHeight);
+    }
+    Screen::SetSize(*options_.screenWidth, *options_.screenHeight);
+    Random::global().SetSeed(seed_);
+
+    fs::path assets = options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) throw AppError(assets.string() + ": not an assets folder");
+    Resources::global().SetRoots(Resources::RootsFor(assets));
+    Resources::global().SetRegistry(&ComponentRegistry::global());
+    AudioSystem::instance().SetResourceRoots({IRONLANE_GENERATED_DIR, assets.string()});
+
+    if (!options_.settingsFile.empty())
+        SettingsStore::InstallGlobal(std::make_unique<SettingsStore>(fs::path(options_.settingsFile)));
+    else if (options_.headless)
+        SettingsStore::InstallGlobal(std::make_unique<SettingsStore>(fs::path()));
+    else
+        SettingsStore::InstallGlobal(std::make_unique<SettingsStore>());
+
+    ComponentRegistry& registry = ComponentRegistry::global();
+    RegisterEngineComponents(registry);
+    if (registerGame) registerGame(registry);
+
+    scene_.MakeCurrent();
+    scene_.Service<Input>();
+    scene_.Service<EventSystem>();
+    scene_.AddSystem(FramePhase::FrameStart, kAdsTickOrder,
+                     [this] { RewardedVideoService::global().Tick(scene_.time().unscaledDeltaTime()); });
+
+    sceneInput_ = std::make_unique<SceneInputSink>(scene_);
+    if (!options_.recordFile.empty())
+        recorder_ = std::make_unique<InputRecorder>(
+            options_.recordFile, *sceneInput_, [this] { return frame() + 1; }, seed_, *options_.screenWidth,
+            *options_.screenHeight);
+    player_ = ScriptPlayer(std::move(script));
+    if (!options_.dumpFile.empty()) {
+        dump_.open(options_.dumpFile, std::ios::binary | std::ios::trunc);
+        if (!dump_) throw AppError(options_.dumpFile + ": cannot be written");
+    }
+    GameOptions::SetCurrent(options_);
+}
+
+GameSession::~GameSession() { scene_.Clear(); }
+
+std::string GameSession::scenePath() const {
+    fs::path assets = options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
+    return (assets / "scenes" / "main.json").string();
+}
+
+void GameSession::LoadScene() {
+    SceneLoader loader(ComponentRegistry::global(), Resources::global());
+    loader.LoadFile(scene_, scenePath());
+}
+
+InputSink& GameSession::input() { return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_; }
+
+void GameSession::Step() { Step(options_.frameTime); }
+
+void GameSession::Step(double realDeltaSeconds) {
+    player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
+    loop_.RunFrame(realDeltaSeconds);
+    if (options_.dumpEvery > 0 && frame() % options_.dumpEvery == 0) WriteDumpLine();
+}
+
+bool GameSession::finished() const {
+    if (Application::quitRequested()) return true;
+    if (options_.frames && frame() >= *options_.frames) return true;
+    // Game time adds up in float steps: allow a hair of rounding.
+    if (options_.seconds && scene_.time().time() + 1e-6 >= *options_.seconds) return true;
+    return false;
+}
+
+void GameSession::RunToEnd() {
+    while (!finished()) Step();
+}
+
+Json GameSession::Dump() const { return SceneDump::Write(scene_, seed_); }
+
+void GameSession::WriteDumpLine() {
+    if (!dump_.is_open()) return;
+    dump_ << Dump().dump() << '\n';
+    dump_.flush();
+    lastDumpFrame_ = frame();
+}
+
+void GameSession::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (dump_.is_open() && lastDumpFrame_ != frame()) WriteDumpLine();
+    SettingsStore::global().Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/GameOptions.h"
+#include "engine/app/InputSink.h"
+#include "engine/app/ScriptPlayer.h"
+#include "engine/assets/JsonFormat.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class InputRecorder;
+class SceneInputSink;
+
+// One run of the game, shared by the executable and the test harness: the options applied (seed,
+// screen, assets, settings), the component registry filled, the scene loaded, then frames stepped
+// with the input script replayed, the input recorded and snapshots dumped as the options say.
+class GameSession {
+public:
+    using RegisterComponents = std::function<void(ComponentRegistry&)>;
+
+    // Applies the options and opens the files they name. Throws AppError (an unreadable or
+    // malformed script, a file that cannot be written).
+    GameSession(GameOptions options, RegisterComponents registerGame);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the scene file of the assets folder (throws AssetError).
+    void LoadScene();
+    // Runs one frame of `frameTime` real seconds: script events due, then the frame loop, then a
+    // snapshot line if one is due.
+    void Step();
+    void Step(double realDeltaSeconds);
+    // Steps until the options' frame or game-time limit, or until the game asks to quit.
+    void RunToEnd();
+    bool finished() const;
+    // Writes the final snapshot (if --dump) and flushes the settings.
+    void Finish();
+
+    // Where input goes (through the recorder when recording).
+    InputSink& input();
+    Scene& scene() { return scene_; }
+    FrameLoop& loop() { return loop_; }
+    const GameOptions& options() const { return options_; }
+    uint64_t seed() const { return seed_; }
+    int64_t frame() const { return scene_.time().frameCount(); }
+    Json Dump() const;
+
+    // The scene file and resource roots the options point at.
+    std::string scenePath() const;
+
+private:
+    void WriteDumpLine();
+
+    GameOptions options_;
+    uint64_t seed_ = 0;
+    Scene scene_;
+    FrameLoop loop_{scene_};
+    std::unique_ptr<SceneInputSink> sceneInput_;
+    std::unique_ptr<InputRecorder> recorder_;
+    ScriptPlayer player_;
+    std::ofstream dump_;
+    int64_t lastDumpFrame_ = -1;
+    bool finished_ = false;
+};
+
+}  // namespace engine

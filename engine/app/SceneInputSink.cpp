@@ -1,0 +1,40 @@
+#include "engine/app/SceneInputSink.h"
+
+#include "engine/ads/AdFill.h"
+#include "engine/ads/LocalAdProvider.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiClick.h"
+
+namespace engine {
+
+SceneInputSink::SceneInputSink(Scene& scene, AdsHook ads) : scene_(scene), ads_(std::move(ads)) {
+    if (!ads_) ads_ = SetLocalAdFill;
+}
+
+void SceneInputSink::PointerDown(Vector2 p) { scene_.Service<Input>().PushDown(p); }
+void SceneInputSink::PointerMove(Vector2 p) { scene_.Service<Input>().PushMove(p); }
+void SceneInputSink::PointerUp(Vector2 p) { scene_.Service<Input>().PushUp(p); }
+
+bool SceneInputSink::Click(const std::string& path) {
+    if (UiClick(scene_, path)) return true;
+    Log::Error("click: no UI element at \"" + path + "\"");
+    return false;
+}
+
+void SceneInputSink::Key(KeyCode key) { scene_.Service<Input>().PushKey(key); }
+
+void SceneInputSink::Ads(const std::string& state) { ads_(state); }
+
+void SceneInputSink::SetLocalAdFill(const std::string& state) {
+    std::optional<AdFill> fill = ParseAdFill(state);
+    if (!fill) {
+        Log::Error("ads: unknown state \"" + state + "\"");
+        return;
+    }
+    if (auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global())) local->SetFill(*fill);
+    else Log::Warning("ads: the video service in use has no simulated state");
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+#include "engine/app/InputSink.h"
+
+namespace engine {
+
+class Scene;
+
+// Feeds a scene's Input service (applied at the start of the next frame) and its UI; hands ads
+// states to a hook (by default the local advertising provider's fill).
+class SceneInputSink : public InputSink {
+public:
+    using AdsHook = std::function<void(const std::string&)>;
+
+    explicit SceneInputSink(Scene& scene, AdsHook ads = {});
+
+    void PointerDown(Vector2 position) override;
+    void PointerMove(Vector2 position) override;
+    void PointerUp(Vector2 position) override;
+    bool Click(const std::string& path) override;
+    void Key(KeyCode key) override;
+    void Ads(const std::string& state) override;
+
+    // Sets the fill of the local provider when that is the service in use.
+    static void SetLocalAdFill(const std::string& state);
+
+private:
+    Scene& scene_;
+    AdsHook ads_;
+};
+
+}  // namespace engine
