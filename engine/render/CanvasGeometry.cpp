@@ -43,12 +43,12 @@ void CanvasGeometry::UseAtlasPage(int page) {
 
 void CanvasGeometry::EmitRect(const QuadFrame& f, float s0, float t0, float s1, float t1, Rect uv, Color c,
                               uint8_t mode) {
+    // (s0, t0) takes the uv rectangle's min corner and (s1, t1) its max corner.
     auto at = [&](float s, float t) { return f.origin + f.ex * s + f.ey * t; };
-    auto tex = [&](float s, float t) { return Vector2{uv.x + uv.width * s, uv.y + uv.height * t}; };
-    uint32_t a = PushVertex(at(s0, t0), tex(s0, t0), c, mode);
-    uint32_t b = PushVertex(at(s0, t1), tex(s0, t1), c, mode);
-    uint32_t d = PushVertex(at(s1, t1), tex(s1, t1), c, mode);
-    uint32_t e = PushVertex(at(s1, t0), tex(s1, t0), c, mode);
+    uint32_t a = PushVertex(at(s0, t0), {uv.xMin(), uv.yMin()}, c, mode);
+    uint32_t b = PushVertex(at(s0, t1), {uv.xMin(), uv.yMax()}, c, mode);
+    uint32_t d = PushVertex(at(s1, t1), {uv.xMax(), uv.yMax()}, c, mode);
+    uint32_t e = PushVertex(at(s1, t0), {uv.xMax(), uv.yMin()}, c, mode);
     indices_.insert(indices_.end(), {a, b, d, a, d, e});
 }
 

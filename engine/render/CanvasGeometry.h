@@ -48,7 +48,8 @@ private:
     void AddQuad(const CanvasQuad& q);
     void AddText(const CanvasText& t, TextRenderer& text);
     void AddMesh(const CanvasMesh& m);
-    void EmitRect(const QuadFrame& f, float s0, float t0, float s1, float t1, Rect uvSub, Color c, uint8_t mode);
+    // Emits the part (s0, t0)-(s1, t1) of the frame's unit square, textured with `uv`.
+    void EmitRect(const QuadFrame& f, float s0, float t0, float s1, float t1, Rect uv, Color c, uint8_t mode);
     void EmitRadial(const QuadFrame& f, const CanvasQuad& q, uint8_t mode);
     uint32_t PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode);
 

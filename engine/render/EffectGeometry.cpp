@@ -77,8 +77,7 @@ void EffectGeometry::BuildParticles(const RenderWorld& world) {
         Batch(particleBatches_, sys.desc().texture, sys.desc().blend, static_cast<uint32_t>(particles_.size()));
         for (const Particle& p : sys.particles()) {
             Color c = sys.ColorOf(p);
-            particles_.push_back({p.position.x, p.position.y, p.position.z, sys.SizeOf(p), ToByte(c.r), ToByte(c.g),
-                                  ToByte(c.b), ToByte(c.a)});
+            particles_.push_back({p.position.x, p.position.y, p.position.z, sys.SizeOf(p), c.r, c.g, c.b, c.a});
         }
     }
     if (!particleBatches_.empty())

@@ -16,7 +16,7 @@ struct WorldGpuVertex {
 // A particle as the GPU reads it: a camera-facing square of `size` at its position.
 struct ParticleGpuInstance {
     float x, y, z, size;
-    uint8_t r, g, b, a;
+    float r, g, b, a;
 };
 
 // A run of ribbon/sprite triangles or of particles with one texture and blend mode.

@@ -11,6 +11,7 @@
 
 #include "engine/render/CanvasGeometry.h"
 #include "engine/render/EffectGeometry.h"
+#include "engine/render/GlInstanceTexture.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlesShaders.h"
 #include "engine/render/MeshBatcher.h"
@@ -38,11 +39,53 @@ void SetBlend(BlendMode mode) {
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
-// Where each primitive lives in the shared mesh buffers.
+// Objects drawn by one GL instance (see GlInstanceTexture): meshes, particles.
+constexpr int kMeshGroup = 32;
+constexpr int kParticleGroup = 64;
+
+// A primitive's vertex in the replicated mesh buffer: `copy` is its place in the group.
+struct GroupVertex {
+    MeshVertex v;
+    float copy;
+};
+
+// Where a primitive's first copy starts in the shared index buffer, and its index count.
 struct PrimitiveRange {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
+
+// Uniforms that locate an object in the instance texture.
+struct GroupUniforms {
+    int instances = -1, first = -1, group = -1;
+    void Find(const GlProgram& p) {
+        instances = p.Uniform("uInstances");
+        first = p.Uniform("uFirst");
+        group = p.Uniform("uGroup");
+    }
+};
+
+// Draws `count` objects starting at `first`: whole groups as instances of the replicated
+// geometry, the remainder as one plain draw of the first copies. Returns the draw calls made.
+int DrawGroups(const GroupUniforms& u, int groupSize, uint32_t first, uint32_t count, uint32_t indexCount,
+               size_t indexOffsetBytes) {
+    glUniform1i(u.group, groupSize);
+    uint32_t full = count / uint32_t(groupSize), rest = count % uint32_t(groupSize);
+    int draws = 0;
+    if (full > 0) {
+        glUniform1i(u.first, GLint(first));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indexCount * uint32_t(groupSize)), GL_UNSIGNED_SHORT,
+                                reinterpret_cast<const void*>(indexOffsetBytes), GLsizei(full));
+        ++draws;
+    }
+    if (rest > 0) {
+        glUniform1i(u.first, GLint(first + full * uint32_t(groupSize)));
+        glDrawElements(GL_TRIANGLES, GLsizei(indexCount * rest), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(indexOffsetBytes));
+        ++draws;
+    }
+    return draws;
+}
 
 // Uniform locations of the programs that fog and texture.
 struct FogUniforms {
@@ -63,39 +106,37 @@ struct FogUniforms {
     }
 };
 
-// The sun's view: an orthographic box around the part of the camera's view that gets shadows.
+// The sun's view: an orthographic box, in the light's frame, around the part of the camera's
+// view that gets shadows. Its size moves in steps and its position in whole texels, so shadow
+// edges stay put while the camera glides.
 Matrix4 LightViewProjection(const RenderCamera& cam, const DirectionalLight& light, int mapSize) {
-    float farZ = std::min(cam.farClip, light.shadowDistance);
-    float nearZ = cam.nearClip;
-    float th = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f), tw = th * cam.aspect();
-    Vector3 fwd = cam.rotation * Vector3::forward(), right = cam.rotation * Vector3::right(),
-            up = cam.rotation * Vector3::up();
-    std::array<Vector3, 8> corners;
-    Vector3 centre;
-    for (int i = 0; i < 8; ++i) {
-        float z = i < 4 ? nearZ : farZ;
-        float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-        corners[i] = cam.position + fwd * z + right * (sx * tw * z) + up * (sy * th * z);
-        centre += corners[i] / 8.0f;
-    }
-    float radius = 0.0f;
-    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
-    radius = std::ceil(radius);
-
     Vector3 dir = light.direction.normalized();
     if (dir == Vector3::zero()) dir = Vector3::down();
     Quaternion rot = Quaternion::LookRotation(dir);
-    // Snap the centre to whole texels in light space so shadows do not shimmer as the camera moves.
-    float texel = 2.0f * radius / float(mapSize);
-    Vector3 local = Quaternion::Inverse(rot) * centre;
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    centre = rot * local;
+    Quaternion toLight = Quaternion::Inverse(rot);
 
-    constexpr float kCasterReach = 40.0f;  // casters this far behind the box still throw shadows into it
-    Vector3 eye = centre - dir * (radius + kCasterReach);
+    float farZ = std::min(cam.farClip, light.shadowDistance);
+    float th = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f), tw = th * cam.aspect();
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        float z = i < 4 ? cam.nearClip : farZ;
+        float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+        Vector3 corner = cam.position + cam.rotation * Vector3{sx * tw * z, sy * th * z, z};
+        Vector3 l = toLight * corner;
+        lo = Vector3::Min(lo, l);
+        hi = Vector3::Max(hi, l);
+    }
+    constexpr float kSizeStep = 4.0f;
+    float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSizeStep) * kSizeStep + kSizeStep;
+    float texel = size / float(mapSize);
+    float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
+    float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
+
+    constexpr float kCasterReach = 40.0f;  // casters this far towards the sun still shade the box
+    Vector3 eye = rot * Vector3{cx, cy, lo.z - kCasterReach};
     Matrix4 view = Matrix4::View(eye, rot);
-    Matrix4 proj = Matrix4::Orthographic(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterReach);
+    float half = size * 0.5f;
+    Matrix4 proj = Matrix4::Orthographic(-half, half, -half, half, 0.0f, hi.z - lo.z + kCasterReach);
     return proj * view;
 }
 
@@ -113,21 +154,27 @@ struct GlesRenderer::Impl {
         int viewProj, lightViewProj, texture, shadowMap, useTexture, shadows, toLight, lightColor, ambient,
             shadowStrength, shadowTexel;
         FogUniforms fog;
+        GroupUniforms group;
     } litU{};
     int shadowLightVp = -1;
+    GroupUniforms shadowGroup;
     int skyInvVp = -1, skyEye = -1, skyTop = -1, skyHorizon = -1;
     struct {
         int viewProj, texture, useTexture, additive;
         FogUniforms fog;
     } ribbonU{}, particleU{};
     int particleRight = -1, particleUp = -1;
+    GroupUniforms particleGroup;
     int vigColor = -1, vigIntensity = -1, vigSmoothness = -1;
     int canvasScreen = -1, canvasImage = -1, canvasAtlas = -1;
 
-    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
+    GlInstanceTexture meshInstances{6};
+    GlInstanceTexture particleInstances{2};
+    GLuint meshInstanceTex = 0;
     std::array<PrimitiveRange, kPrimitiveKindCount> primitives{};
     GLuint ribbonVao = 0, ribbonVbo = 0, ribbonIbo = 0;
-    GLuint particleVao = 0, cornerVbo = 0, particleVbo = 0;
+    GLuint particleVao = 0, cornerVbo = 0, cornerIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -141,7 +188,6 @@ struct GlesRenderer::Impl {
 
     std::string Init();
     void CreateMeshBuffers();
-    void BindInstances(size_t firstInstance);
     void UploadAtlas();
     void ShadowPass(const RenderWorld& w, const Matrix4& lightVp);
     void MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp, bool transparent);
@@ -153,7 +199,7 @@ struct GlesRenderer::Impl {
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
-        GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, ribbonVbo, ribbonIbo, cornerVbo, particleVbo, canvasVbo, canvasIbo};
+        GLuint buffers[] = {meshVbo, meshIbo, ribbonVbo, ribbonIbo, cornerVbo, cornerIbo, canvasVbo, canvasIbo};
         for (GLuint b : buffers)
             if (b) glDeleteBuffers(1, &b);
         GLuint vaos[] = {meshVao, ribbonVao, particleVao, canvasVao, emptyVao};
@@ -189,7 +235,9 @@ std::string GlesRenderer::Impl::Init() {
     litU.shadowStrength = lit.Uniform("uShadowStrength");
     litU.shadowTexel = lit.Uniform("uShadowTexel");
     litU.fog.Find(lit);
+    litU.group.Find(lit);
     shadowLightVp = shadow.Uniform("uLightViewProj");
+    shadowGroup.Find(shadow);
     skyInvVp = sky.Uniform("uInvViewProj");
     skyEye = sky.Uniform("uEye");
     skyTop = sky.Uniform("uTop");
@@ -203,6 +251,7 @@ std::string GlesRenderer::Impl::Init() {
     }
     particleRight = particle.Uniform("uCamRight");
     particleUp = particle.Uniform("uCamUp");
+    particleGroup.Find(particle);
     vigColor = vignette.Uniform("uColor");
     vigIntensity = vignette.Uniform("uIntensity");
     vigSmoothness = vignette.Uniform("uSmoothness");
@@ -225,22 +274,27 @@ std::string GlesRenderer::Impl::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldGpuVertex), Offset(20));
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    // kParticleGroup squares, each corner tagged with its square's place in the group.
+    std::vector<float> corners;
+    std::vector<uint16_t> cornerIndices;
+    for (int q = 0; q < kParticleGroup; ++q) {
+        const float c[8] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+        for (int k = 0; k < 4; ++k) corners.insert(corners.end(), {c[k * 2], c[k * 2 + 1], float(q)});
+        auto b = uint16_t(q * 4);
+        cornerIndices.insert(cornerIndices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
+    }
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &cornerVbo);
-    glGenBuffers(1, &particleVbo);
+    glGenBuffers(1, &cornerIbo);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * 4), corners.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cornerIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cornerIndices.size() * 2), cornerIndices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, Offset(0));
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 12, Offset(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleGpuInstance), Offset(0));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleGpuInstance), Offset(16));
-    glVertexAttribDivisor(2, 1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 12, Offset(8));
 
     glGenVertexArrays(1, &canvasVao);
     glGenBuffers(1, &canvasVbo);
@@ -285,47 +339,36 @@ std::string GlesRenderer::Impl::Init() {
 }
 
 void GlesRenderer::Impl::CreateMeshBuffers() {
-    std::vector<MeshVertex> vertices;
+    std::vector<GroupVertex> vertices;
     std::vector<uint16_t> indices;
     for (int k = 0; k < kPrimitiveKindCount; ++k) {
         PrimitiveMesh m = PrimitiveMesh::Build(static_cast<PrimitiveKind>(k));
-        auto base = static_cast<uint16_t>(vertices.size());
         primitives[k] = {static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(m.indices.size())};
-        // GLES 3.0 has no base-vertex draws, so the indices carry the offset.
-        for (uint16_t i : m.indices) indices.push_back(uint16_t(base + i));
-        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+        // GLES 3.0 has no base-vertex draws, so the indices carry each copy's offset.
+        for (int copy = 0; copy < kMeshGroup; ++copy) {
+            auto base = static_cast<uint16_t>(vertices.size());
+            for (uint16_t i : m.indices) indices.push_back(uint16_t(base + i));
+            for (const MeshVertex& v : m.vertices) vertices.push_back({v, float(copy)});
+        }
     }
     glGenVertexArrays(1, &meshVao);
     glGenBuffers(1, &meshVbo);
     glGenBuffers(1, &meshIbo);
-    glGenBuffers(1, &instanceVbo);
     glBindVertexArray(meshVao);
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GroupVertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(GroupVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int a = 3; a <= 8; ++a) {
-        glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribDivisor(GLuint(a), 1);
-    }
-    BindInstances(0);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, copy)));
     glBindVertexArray(0);
-}
-
-// Instance attributes start at the batch's first instance: GLES 3.0 has no base instance.
-void GlesRenderer::Impl::BindInstances(size_t first) {
-    size_t base = first * sizeof(MeshGpuInstance);
-    for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshGpuInstance), Offset(base + size_t(c) * 16));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshGpuInstance), Offset(base + offsetof(MeshGpuInstance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(MeshGpuInstance), Offset(base + offsetof(MeshGpuInstance, emissive)));
 }
 
 void GlesRenderer::Impl::UploadAtlas() {
@@ -363,20 +406,25 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);  // planes and quads are single-sided but still cast
+    // Back faces are culled here too: it halves the triangles the rasteriser has to bin, and
+    // a closed shape's front faces alone give the same depth from the sun.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow.Use();
     glUniformMatrix4fv(shadowLightVp, 1, GL_FALSE, lightVp.m);
+    glUniform1i(shadowGroup.instances, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, meshInstanceTex);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (const MeshBatch& b : meshes.batches()) {
         if (b.blend != BlendMode::Opaque || !b.castShadows) continue;
-        BindInstances(b.firstInstance);
         const PrimitiveRange& r = primitives[size_t(b.kind)];
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_SHORT, Offset(r.firstIndex * 2),
-                                GLsizei(b.instanceCount));
-        Draw();
+        stats.drawCalls += DrawGroups(shadowGroup, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
+                                      size_t(r.firstIndex) * 2);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -399,21 +447,21 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
     glUniform1f(litU.shadowStrength, light.shadowStrength);
     glUniform2f(litU.shadowTexel, 1.0f / float(shadowSize), 1.0f / float(shadowSize));
     litU.fog.Set(w);
+    glUniform1i(litU.group.instances, 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, meshInstanceTex);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (const MeshBatch& b : meshes.batches()) {
         if ((b.blend != BlendMode::Opaque) != transparent) continue;
         SetBlend(b.blend);
         glUniform1i(litU.useTexture, b.texture.empty() ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        BindInstances(b.firstInstance);
         const PrimitiveRange& r = primitives[size_t(b.kind)];
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_SHORT, Offset(r.firstIndex * 2),
-                                GLsizei(b.instanceCount));
-        Draw();
+        stats.drawCalls += DrawGroups(litU.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
+                                      size_t(r.firstIndex) * 2);
     }
     SetBlend(BlendMode::Opaque);
 }
@@ -467,15 +515,18 @@ void GlesRenderer::Impl::ParticlePass(const RenderWorld& w, const Matrix4& vp) {
     if (effects.particleBatches().empty()) return;
     const RenderCamera& cam = w.camera();
     Vector3 right = cam.rotation * Vector3::right(), up = cam.rotation * Vector3::up();
+    const auto& items = effects.particles();
+    GLuint data = particleInstances.Upload(&items.data()->x, items.size());
     glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effects.particles().size() * sizeof(ParticleGpuInstance)),
-                 effects.particles().data(), GL_STREAM_DRAW);
     particle.Use();
     glUniformMatrix4fv(particleU.viewProj, 1, GL_FALSE, vp.m);
     glUniform3f(particleRight, right.x, right.y, right.z);
     glUniform3f(particleUp, up.x, up.y, up.z);
     glUniform1i(particleU.texture, 0);
+    glUniform1i(particleGroup.instances, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, data);
+    glActiveTexture(GL_TEXTURE0);
     particleU.fog.Set(w);
     glDisable(GL_CULL_FACE);
     for (const EffectBatch& b : effects.particleBatches()) {
@@ -484,11 +535,7 @@ void GlesRenderer::Impl::ParticlePass(const RenderWorld& w, const Matrix4& vp) {
         glUniform1i(particleU.useTexture, b.texture.empty() ? 0 : 1);
         glUniform1i(particleU.additive, blend == BlendMode::Additive ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        size_t base = size_t(b.first) * sizeof(ParticleGpuInstance);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleGpuInstance), Offset(base));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleGpuInstance), Offset(base + 16));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(b.count));
-        Draw();
+        stats.drawCalls += DrawGroups(particleGroup, kParticleGroup, b.first, b.count, 6, 0);
     }
     glEnable(GL_CULL_FACE);
 }
@@ -566,15 +613,22 @@ void GlesRenderer::Render(const RenderWorld& world) {
     r.stats.trailVertices = int(r.effects.vertices().size());
     r.stats.canvasBatches = int(r.canvasGeometry.batches().size());
 
+    double mark = t1;
+    auto endPass = [&](RenderStats::Pass pass) {
+        double now = ThreadCpuMs();
+        r.stats.passCpuMs[pass] = now - mark;
+        mark = now;
+    };
     r.UploadAtlas();
-    glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.meshes.instances().size() * sizeof(MeshGpuInstance)),
-                 r.meshes.instances().data(), GL_STREAM_DRAW);
+    const auto& instances = r.meshes.instances();
+    r.meshInstanceTex = r.meshInstances.Upload(instances.empty() ? nullptr : instances.data()->model, instances.size());
+    endPass(RenderStats::kUpload);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     if (light.shadows && !r.meshes.batches().empty()) r.ShadowPass(world, lightVp);
+    endPass(RenderStats::kShadow);
 
     glViewport(0, 0, cam.pixelWidth, cam.pixelHeight);
     const Color& h = world.environment().sky.horizon;
@@ -585,11 +639,15 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     r.MeshPass(world, vp, lightVp, false);
+    endPass(RenderStats::kOpaque);
     r.SkyPass(world, vp);
     glDepthMask(GL_FALSE);
     r.MeshPass(world, vp, lightVp, true);
+    endPass(RenderStats::kSky);
     r.RibbonPass(world, vp);
+    endPass(RenderStats::kRibbons);
     r.ParticlePass(world, vp);
+    endPass(RenderStats::kParticles);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     r.VignettePass(world);
@@ -597,6 +655,7 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
     glBindVertexArray(0);
+    endPass(RenderStats::kOverlay);
     double t2 = ThreadCpuMs();
     r.stats.cpuBuildMs = t1 - t0;
     r.stats.cpuSubmitMs = t2 - t1;

@@ -3,16 +3,23 @@
 namespace engine::GlesShaders {
 
 // Lit meshes: one instance per object (model matrix, colour, emissive with the unlit flag in w).
-const char* const kLitVertex = R"(#version 300 es
+// Lit meshes. The vertex buffer holds each primitive kGroup times; aCopy says which copy a
+// vertex belongs to, so one GL instance draws a group of objects whose data (model matrix,
+// colour, emissive with the unlit flag in w) comes from the instance texture.
+#define IRONLANE_INSTANCE_FETCH \
+    "uniform highp sampler2D uInstances;\n" \
+    "uniform int uFirst;\n" \
+    "uniform int uGroup;\n" \
+    "int ObjectIndex(float copy) { return uFirst + gl_InstanceID * uGroup + int(copy + 0.5); }\n" \
+    "vec4 Fetch(int obj, int k, int texels) {\n" \
+    "    return texelFetch(uInstances, ivec2((obj % 128) * texels + k, obj / 128), 0);\n" \
+    "}\n"
+
+const char* const kLitVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmissive;
+layout(location = 3) in float aCopy;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -22,14 +29,18 @@ out vec4 vColor;
 out vec4 vEmissive;
 out vec4 vLight;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    int obj = ObjectIndex(aCopy);
+    mat4 model = mat4(Fetch(obj, 0, 6), Fetch(obj, 1, 6), Fetch(obj, 2, 6), Fetch(obj, 3, 6));
     vec4 world = model * vec4(aPos, 1.0);
-    // Scaled boxes need the inverse-transpose to keep their normals square to the faces.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // For a rotation × scale matrix the inverse-transpose is M · S⁻², which keeps the normals
+    // of stretched boxes square to their faces without a matrix inverse per vertex.
+    mat3 m3 = mat3(model);
+    vec3 invScale2 = 1.0 / vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vNormal = m3 * (aNormal * invScale2);
     vWorld = world.xyz;
     vUv = aUv;
-    vColor = iColor;
-    vEmissive = iEmissive;
+    vColor = Fetch(obj, 4, 6);
+    vEmissive = Fetch(obj, 5, 6);
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -92,15 +103,14 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
+const char* const kShadowVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in float aCopy;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    int obj = ObjectIndex(aCopy);
+    mat4 model = mat4(Fetch(obj, 0, 6), Fetch(obj, 1, 6), Fetch(obj, 2, 6), Fetch(obj, 3, 6));
+    gl_Position = uLightViewProj * model * vec4(aPos, 1.0);
 }
 )";
 
@@ -176,11 +186,11 @@ void main() {
 }
 )";
 
-// Particles: one camera-facing square per instance.
-const char* const kParticleVertex = R"(#version 300 es
+// Particles: camera-facing squares, a group of them per GL instance (position and size, then
+// colour, from the instance texture).
+const char* const kParticleVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosSize;
-layout(location = 2) in vec4 iColor;
+layout(location = 1) in float aCopy;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
@@ -188,9 +198,11 @@ out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec3 p = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iPosSize.w;
+    int obj = ObjectIndex(aCopy);
+    vec4 posSize = Fetch(obj, 0, 2);
+    vec3 p = posSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * posSize.w;
     vCorner = aCorner * 2.0;
-    vColor = iColor;
+    vColor = Fetch(obj, 1, 2);
     vWorld = p;
     gl_Position = uViewProj * vec4(p, 1.0);
 }

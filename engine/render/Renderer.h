@@ -13,6 +13,10 @@ struct RenderStats {
     int canvasBatches = 0;
     double cpuBuildMs = 0.0;   // our own batching and geometry building, no GL calls
     double cpuSubmitMs = 0.0;  // CPU time from the first GL call of the frame until the last returns
+    // The submit time by pass: uploads, shadow map, opaque meshes, sky and transparent meshes,
+    // trails and sprites, particles, vignette and canvas.
+    enum Pass { kUpload, kShadow, kOpaque, kSky, kRibbons, kParticles, kOverlay, kPassCount };
+    double passCpuMs[kPassCount] = {};
 };
 
 // Draws a render world: the 3D view, then the canvas. Implementations: GlesRenderer (window)

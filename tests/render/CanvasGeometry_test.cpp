@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/CanvasGeometry.h"
+
+namespace engine {
+namespace {
+
+// Sums the triangles' areas and their area-weighted centre, in pixels.
+struct Coverage {
+    float area = 0.0f;
+    Vector2 centroid;
+};
+Coverage Measure(const CanvasGeometry& g) {
+    Coverage c;
+    const auto& v = g.vertices();
+    const auto& idx = g.indices();
+    Vector2 weighted;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        Vector2 a{v[idx[i]].x, v[idx[i]].y}, b{v[idx[i + 1]].x, v[idx[i + 1]].y}, d{v[idx[i + 2]].x, v[idx[i + 2]].y};
+        float area = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+        c.area += area;
+        weighted += (a + b + d) * (area / 3.0f);
+    }
+    if (c.area > 0) c.centroid = weighted / c.area;
+    return c;
+}
+
+CanvasGeometry BuildOne(const CanvasQuad& q) {
+    CanvasDrawList list;
+    list.AddQuad(q);
+    CanvasGeometry g;
+    g.Build(list, nullptr);
+    return g;
+}
+
+const Rect kBox{100, 200, 80, 80};  // centre (140, 240)
+
+TEST(CanvasGeometryTest, RadialFillCoversItsShareInTheRightQuarter) {
+    struct Case {
+        int origin;
+        bool clockwise;
+        float amount;
+        float dx, dy;  // sign of the covered part's centre relative to the box centre
+    };
+    const Case cases[] = {
+        {2, true, 0.25f, 1, 1},    // from the top, clockwise: upper right
+        {0, true, 0.25f, -1, -1},  // from the bottom, clockwise: lower left
+        {1, false, 0.25f, 1, 1},   // from the right, counter-clockwise: upper right
+        {3, true, 0.25f, -1, 1},   // from the left, clockwise: upper left
+        {2, true, 0.5f, 1, 0},     // right half
+        {0, false, 0.75f, 1, 0},
+        {1, true, 0.125f, 1, -1},
+        {2, true, 0.875f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CanvasQuad q;
+        q.corners = CornersOf(kBox);
+        q.fill = FillMethod::Radial360;
+        q.fillOrigin = c.origin;
+        q.fillClockwise = c.clockwise;
+        q.fillAmount = c.amount;
+        Coverage cov = Measure(BuildOne(q));
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin << " cw " << c.clockwise << " amount " << c.amount);
+        // Sectors between the 45° marks of a square hold an eighth of its area each.
+        EXPECT_NEAR(cov.area, c.amount * kBox.width * kBox.height, 0.5f);
+        Vector2 d = cov.centroid - kBox.center();
+        if (c.dx != 0) {
+            EXPECT_GT(d.x * c.dx, 5.0f);
+        }
+        if (c.dy != 0) {
+            EXPECT_GT(d.y * c.dy, 5.0f);
+        }
+    }
+}
+
+TEST(CanvasGeometryTest, RadialFillGrowsWithTheAmountAndEmptyDrawsNothing) {
+    CanvasQuad q;
+    q.corners = CornersOf(kBox);
+    q.fill = FillMethod::Radial360;
+    float last = -1.0f;
+    for (float amount : {0.05f, 0.1f, 0.3f, 0.6f, 0.9f, 1.0f}) {
+        q.fillAmount = amount;
+        float area = Measure(BuildOne(q)).area;
+        EXPECT_GT(area, last);
+        last = area;
+    }
+    EXPECT_NEAR(last, kBox.width * kBox.height, 0.01f);
+    q.fillAmount = 0.0f;
+    EXPECT_TRUE(BuildOne(q).indices().empty());
+}
+
+TEST(CanvasGeometryTest, LinearFillsKeepTheirOriginEdgeAndCropTheTexture) {
+    CanvasQuad q;
+    q.corners = CornersOf(kBox);
+    q.texture = "bar.png";
+    q.fillAmount = 0.25f;
+    q.fill = FillMethod::Horizontal;
+    q.fillOrigin = 1;  // from the right
+    CanvasGeometry g = BuildOne(q);
+    Coverage c = Measure(g);
+    EXPECT_NEAR(c.area, 0.25f * 80 * 80, 0.01f);
+    EXPECT_NEAR(c.centroid.x, 170.0f, 0.01f);
+    for (const CanvasGpuVertex& v : g.vertices()) EXPECT_GE(v.u, 0.75f - 1e-5f) << "the right quarter of the image";
+
+    q.fill = FillMethod::Vertical;
+    q.fillOrigin = 0;
+    c = Measure(BuildOne(q));
+    EXPECT_NEAR(c.centroid.y, 210.0f, 0.01f);
+}
+
+TEST(CanvasGeometryTest, NineSliceKeepsBordersAtTheirPixelSize) {
+    CanvasQuad q;
+    q.corners = CornersOf({0, 0, 200, 100});
+    q.texture = "frame.png";
+    q.sliced = true;
+    q.borderPixels = {10, 20, 30, 40};
+    q.borderUv = {0.1f, 0.2f, 0.3f, 0.4f};
+    CanvasGeometry g = BuildOne(q);
+    ASSERT_EQ(g.indices().size(), 9u * 6u);
+    // Every vertex sits on one of the slice lines, with that line's texture coordinate.
+    const float xs[4] = {0, 10, 170, 200}, us[4] = {0, 0.1f, 0.7f, 1};
+    const float ys[4] = {0, 20, 60, 100}, vs[4] = {0, 0.2f, 0.6f, 1};
+    for (const CanvasGpuVertex& v : g.vertices()) {
+        int i = 0, j = 0;
+        while (i < 3 && std::fabs(v.x - xs[i]) > 1e-3f) ++i;
+        while (j < 3 && std::fabs(v.y - ys[j]) > 1e-3f) ++j;
+        EXPECT_NEAR(v.x, xs[i], 1e-3f);
+        EXPECT_NEAR(v.y, ys[j], 1e-3f);
+        EXPECT_NEAR(v.u, us[i], 1e-5f);
+        EXPECT_NEAR(v.v, vs[j], 1e-5f);
+    }
+    // Borders wider than the rectangle shrink in proportion.
+    q.corners = CornersOf({0, 0, 20, 100});
+    CanvasGeometry narrow = BuildOne(q);
+    for (const CanvasGpuVertex& v : narrow.vertices()) EXPECT_LE(v.x, 20.0f);
+}
+
+TEST(CanvasGeometryTest, RotatedCornersCarryTheFill) {
+    CanvasQuad q;
+    // A 40 × 20 rectangle turned 90°: its local x runs up the screen.
+    q.corners = {Vector2{100, 100}, Vector2{80, 100}, Vector2{80, 140}, Vector2{100, 140}};
+    q.fill = FillMethod::Horizontal;
+    q.fillAmount = 0.5f;
+    Coverage c = Measure(BuildOne(q));
+    EXPECT_NEAR(c.area, 400.0f, 0.01f);
+    EXPECT_NEAR(c.centroid.y, 110.0f, 0.01f);
+}
+
+TEST(CanvasGeometryTest, BatchesBreakOnlyWhenTheImageChanges) {
+    CanvasDrawList list;
+    auto quad = [&](const char* texture) {
+        CanvasQuad q;
+        q.corners = CornersOf(kBox);
+        q.texture = texture;
+        list.AddQuad(q);
+    };
+    quad("a.png");
+    quad("");  // plain colour fits any batch
+    quad("a.png");
+    CanvasMesh mesh;
+    mesh.vertices = {{{0, 0}, Color::white(), {}}, {{10, 0}, Color::white(), {}}, {{0, 10}, Color::white(), {}}};
+    mesh.indices = {0, 1, 2, 7};  // an index out of range is dropped
+    list.AddMesh(mesh);
+    quad("b.png");
+    quad("a.png");
+    CanvasGeometry g;
+    g.Build(list, nullptr);
+    ASSERT_EQ(g.batches().size(), 3u);
+    EXPECT_EQ(g.batches()[0].texture, "a.png");
+    EXPECT_EQ(g.batches()[0].indexCount, 3u * 6u + 3u);
+    EXPECT_EQ(g.batches()[1].texture, "b.png");
+    EXPECT_EQ(g.batches()[2].texture, "a.png");
+    // Painter's order: the mesh's vertices come after the first three quads.
+    EXPECT_EQ(g.vertices()[12].x, 0.0f);
+    EXPECT_EQ(g.vertices()[13].x, 10.0f);
+}
+
+}  // namespace
+}  // namespace engine
