@@ -58,7 +58,9 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
     if (!fs::is_directory(assets, ec)) throw AppError(assets.string() + ": not an assets folder");
     Resources::global().SetRoots(Resources::RootsFor(assets));
     Resources::global().SetRegistry(&ComponentRegistry::global());
-    AudioSystem::instance().SetResourceRoots({IRONLANE_GENERATED_DIR, assets.string()});
+    std::vector<std::string> soundRoots;
+    for (const fs::path& root : Resources::RootsFor(assets)) soundRoots.push_back(root.string());
+    AudioSystem::instance().SetResourceRoots(std::move(soundRoots));
 
     if (!options_.settingsFile.empty())
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>(fs::path(options_.settingsFile)));
