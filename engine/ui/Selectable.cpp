@@ -13,8 +13,11 @@ void Selectable::SetInteractable(bool v) {
 
 bool Selectable::IsInteractable() const { return interactable_ && FadeGroup::GroupsAllowInteraction(gameObject()); }
 
+Graphic* Selectable::targetGraphic() { return targetGuard_.Get(targetGraphic_); }
+
 void Selectable::SetTargetGraphic(Graphic* g) {
     targetGraphic_ = g;
+    targetGuard_.Reset(g);
     ApplyTint();
 }
 
@@ -32,12 +35,13 @@ Selectable::State Selectable::currentState() const {
 
 void Selectable::ApplyTint() {
     tinted_ = currentState();
-    if (!targetGraphic_) return;
+    Graphic* g = targetGraphic();
+    if (!g) return;
     switch (tinted_) {
-        case State::Normal: targetGraphic_->SetTint(colors_.normal); break;
-        case State::Highlighted: targetGraphic_->SetTint(colors_.highlighted); break;
-        case State::Pressed: targetGraphic_->SetTint(colors_.pressed); break;
-        case State::Disabled: targetGraphic_->SetTint(colors_.disabled); break;
+        case State::Normal: g->SetTint(colors_.normal); break;
+        case State::Highlighted: g->SetTint(colors_.highlighted); break;
+        case State::Pressed: g->SetTint(colors_.pressed); break;
+        case State::Disabled: g->SetTint(colors_.disabled); break;
     }
 }
 
@@ -62,6 +66,7 @@ void Selectable::OnPointerUp(const PointerEventData& e) {
 
 void Selectable::Awake() {
     if (!targetGraphic_) targetGraphic_ = gameObject()->GetComponent<Graphic>();
+    targetGuard_.Reset(targetGraphic_);
 }
 
 void Selectable::OnEnable() { ApplyTint(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/ColorBlock.h"
+#include "engine/ui/GuardedRef.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ public:
     void SetInteractable(bool v);
     // Interactable, and no fade group above forbids it.
     bool IsInteractable() const;
-    Graphic* targetGraphic() const { return targetGraphic_; }
+    // Empty once the target has been destroyed.
+    Graphic* targetGraphic();
     void SetTargetGraphic(Graphic* g);
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& c);
@@ -47,6 +49,7 @@ protected:
 private:
     bool interactable_ = true;
     Graphic* targetGraphic_ = nullptr;
+    GuardedRef<Graphic> targetGuard_;
     ColorBlock colors_;
     bool pointerInside_ = false;
     bool pointerDown_ = false;

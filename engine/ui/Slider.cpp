@@ -52,12 +52,17 @@ void Slider::SetDirection(Direction d) {
     direction_ = d;
     UpdateVisuals();
 }
+RectTransform* Slider::fillRect() { return fillGuard_.Get(fillRect_); }
+RectTransform* Slider::handleRect() { return handleGuard_.Get(handleRect_); }
+
 void Slider::SetFillRect(RectTransform* r) {
     fillRect_ = r;
+    fillGuard_.Reset(r);
     UpdateVisuals();
 }
 void Slider::SetHandleRect(RectTransform* r) {
     handleRect_ = r;
+    handleGuard_.Reset(r);
     UpdateVisuals();
 }
 
@@ -65,26 +70,27 @@ void Slider::UpdateVisuals() {
     float n = normalizedValue();
     int axis = horizontal() ? 0 : 1;
     auto component = [](Vector2& v, int a) -> float& { return a == 0 ? v.x : v.y; };
-    if (fillRect_) {
+    if (RectTransform* fill = fillRect()) {
         Vector2 min = Vector2::zero(), max = Vector2::one();
         if (reversed()) component(min, axis) = 1.0f - n;
         else component(max, axis) = n;
-        fillRect_->SetAnchors(min, max);
+        fill->SetAnchors(min, max);
     }
-    if (handleRect_) {
+    if (RectTransform* handle = handleRect()) {
         Vector2 min = Vector2::zero(), max = Vector2::one();
         float at = reversed() ? 1.0f - n : n;
         component(min, axis) = at;
         component(max, axis) = at;
-        handleRect_->SetAnchors(min, max);
+        handle->SetAnchors(min, max);
     }
 }
 
 void Slider::SetFromPointer(Vector2 screenPoint) {
     // The area the value spans: the fill's parent (the fill area), else the handle's, else the slider.
     const RectTransform* area = nullptr;
-    if (fillRect_) area = dynamic_cast<const RectTransform*>(fillRect_->parent());
-    if (!area && handleRect_) area = dynamic_cast<const RectTransform*>(handleRect_->parent());
+    if (RectTransform* fill = fillRect()) area = dynamic_cast<const RectTransform*>(fill->parent());
+    RectTransform* handle = handleRect();
+    if (!area && handle) area = dynamic_cast<const RectTransform*>(handle->parent());
     if (!area) area = dynamic_cast<const RectTransform*>(transform());
     Vector2 local;
     if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, local)) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/event/Event.h"
+#include "engine/ui/GuardedRef.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -32,9 +33,9 @@ public:
     void SetNormalizedValue(float n);
     Direction direction() const { return direction_; }
     void SetDirection(Direction d);
-    RectTransform* fillRect() const { return fillRect_; }
+    RectTransform* fillRect();
     void SetFillRect(RectTransform* r);
-    RectTransform* handleRect() const { return handleRect_; }
+    RectTransform* handleRect();
     void SetHandleRect(RectTransform* r);
 
     void OnPointerDown(const PointerEventData& e) override;
@@ -58,6 +59,8 @@ private:
     Direction direction_ = Direction::LeftToRight;
     RectTransform* fillRect_ = nullptr;
     RectTransform* handleRect_ = nullptr;
+    GuardedRef<RectTransform> fillGuard_;
+    GuardedRef<RectTransform> handleGuard_;
 };
 
 }  // namespace engine

@@ -17,14 +17,18 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowMark();
 }
 
+Graphic* Toggle::graphic() { return graphicGuard_.Get(graphic_); }
+
 void Toggle::SetGraphic(Graphic* g) {
-    if (graphic_ && graphic_ != g) graphic_->SetMarkAlpha(1.0f);
+    Graphic* old = graphic();
+    if (old && old != g) old->SetMarkAlpha(1.0f);
     graphic_ = g;
+    graphicGuard_.Reset(g);
     ShowMark();
 }
 
 void Toggle::ShowMark() {
-    if (graphic_) graphic_->SetMarkAlpha(isOn_ ? 1.0f : 0.0f);
+    if (Graphic* g = graphic()) g->SetMarkAlpha(isOn_ ? 1.0f : 0.0f);
 }
 
 void Toggle::OnPointerClick(const PointerEventData& e) {

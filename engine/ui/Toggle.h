@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/event/Event.h"
+#include "engine/ui/GuardedRef.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ public:
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
-    Graphic* graphic() const { return graphic_; }
+    // Empty once the mark has been destroyed.
+    Graphic* graphic();
     void SetGraphic(Graphic* g);
 
     void OnPointerClick(const PointerEventData& e) override;
@@ -28,6 +30,7 @@ private:
 
     bool isOn_ = true;
     Graphic* graphic_ = nullptr;
+    GuardedRef<Graphic> graphicGuard_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiClick.h"
@@ -154,4 +155,22 @@ TEST(VerticalLayoutGroup, StacksActiveChildrenNewestFirst) {
     layout->LayoutNow();
     EXPECT_FLOAT_EQ(top(hints[0]), 980);
     EXPECT_FLOAT_EQ(top(newest), 980 - 100 - 110 - 120 - 30);
+}
+
+TEST(Selectable, TargetOnAnotherTreeDestroyedFirstReadsAsEmpty) {
+    UiScene ui;
+    Image* btnImg = ui.ImageAt("btn", {0, 0}, {100, 100});
+    Button* btn = btnImg->gameObject()->AddComponent<Button>();
+    GameObject* other = ui.scene.CreateGameObject("Other");
+    other->AddComponent<Canvas>();
+    Image* far = ui.ImageAt("far", {0, 0}, {10, 10}, other->transform());
+    btn->SetTargetGraphic(far);
+    Toggle* tog = btnImg->gameObject()->AddComponent<Toggle>();
+    tog->SetGraphic(far);
+    ui.scene.Destroy(other);
+    ui.Frame();
+    EXPECT_EQ(btn->targetGraphic(), nullptr);
+    EXPECT_EQ(tog->graphic(), nullptr);
+    btn->SetInteractable(false);
+    tog->SetIsOn(false);
 }
