@@ -4,7 +4,11 @@
 #include "controls/ButtonPlus.h"
 #include "controls/JoyStickUtil.h"
 #include "controls/TouchUtil.h"
+#include "engine/app/GameOptions.h"
+#include "engine/app/StateRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
+#include "game/Const.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
 #include "tank/MGUnit.h"
@@ -28,7 +32,49 @@
 
 namespace ironlane {
 
+namespace {
+
+// The class-wide fields the dump shows under "state".
+void RegisterGameState() {
+    auto& state = engine::StateRegistry::global();
+    state.Register("GameController", [](engine::FieldVisitor& v) {
+        v.Field("score", GameController::score);
+        v.Field("gameLevel", GameController::gameLevel);
+        v.Field("isGaming", GameController::isGaming);
+        v.Field("pos_limt", GameController::pos_limt);
+        v.Field("adStr", GameController::adStr);
+    });
+    state.Register("PlayerTankUnit", [](engine::FieldVisitor& v) {
+        v.Field("isPlayerAct", PlayerTankUnit::isPlayerAct);
+        v.Field("playerLife", PlayerTankUnit::playerLife);
+        v.Field("playerExtraLife", PlayerTankUnit::playerExtraLife);
+        std::vector<int> skills;
+        for (Skill s : PlayerTankUnit::tankSkills) skills.push_back(static_cast<int>(s));
+        v.Field("tankSkills", skills);
+    });
+    state.Register("NowSkill_state", [](engine::FieldVisitor& v) {
+        std::vector<int> skills;
+        for (Skill s : NowSkill_state::now_skills) skills.push_back(static_cast<int>(s));
+        v.Field("now_skills", skills);
+    });
+    state.Register("Const", [](engine::FieldVisitor& v) { v.Field("now_Lan", Const::now_Lan); });
+    state.Register("Tutorial_state", [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
+}
+
+// The starting language: the command line's, else the build's.
+void ApplyLanguage() {
+    const std::string& lang = engine::GameOptions::current().lang;
+    if (lang == "en") Const::now_Lan = Language::EN;
+    else if (lang == "cn") Const::now_Lan = Language::CN;
+}
+
+}  // namespace
+
 void RegisterGameComponents(engine::ComponentRegistry& r) {
+    // A new game session starts from the class-wide start values.
+    ResetGameClassState();
+    ApplyLanguage();
+    RegisterGameState();
     r.Register<GameController>();
     r.Register<CamFlower>();
     r.Register<PlayerTankUnit>();
@@ -56,6 +102,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
 
 void ResetGameClassState() {
     GameTools::Close();
+#if defined(IRONLANE_DEFAULT_LANG_EN)
+    Const::now_Lan = Language::EN;
+#else
+    Const::now_Lan = Language::CN;
+#endif
     GameController::ResetClassState();
     PlayerTankUnit::ResetClassState();
     NowSkill_state::ResetClassState();

@@ -69,6 +69,8 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
     else
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>());
 
+    // The game reads the options (its language) while it registers itself.
+    GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();
     RegisterEngineComponents(registry);
     if (registerGame) registerGame(registry);
