@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/AppError.h"
+#include "engine/app/CommandLine.h"
+
+using namespace engine;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    GameOptions o = CommandLine::Parse({"--headless", "--dt", "0.02", "--seed=18446744073709551615", "--frames", "10",
+                                        "--seconds", "2.5", "--input", "in.jsonl", "--record=rec.jsonl", "--dump",
+                                        "d.json", "--dump-every", "5", "--screen", "540x1170", "--lang", "en",
+                                        "--assets", "/opt/ironlane", "--settings", "s.json", "--screenshot", "a.png"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.inputFile, "in.jsonl");
+    EXPECT_EQ(o.recordFile, "rec.jsonl");
+    EXPECT_EQ(o.dumpFile, "d.json");
+    EXPECT_EQ(o.dumpEvery, 5);
+    EXPECT_EQ(o.screenWidth, 540);
+    EXPECT_EQ(o.screenHeight, 1170);
+    EXPECT_EQ(o.lang, "en");
+    EXPECT_EQ(o.assetsDir, "/opt/ironlane");
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_EQ(o.screenshotFile, "a.png");
+    // Defaults stay when nothing is said.
+    GameOptions d = CommandLine::Parse({});
+    EXPECT_FALSE(d.headless);
+    EXPECT_DOUBLE_EQ(d.frameTime, 1.0 / 60.0);
+    EXPECT_FALSE(d.seed);
+    EXPECT_FALSE(d.screenWidth);
+}
+
+TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--fast"}, "--fast: unknown option"},
+        {{"-h"}, "-h: unknown option"},
+        {{"play"}, "play: unexpected argument"},
+        {{"--seed"}, "--seed: needs a value"},
+        {{"--seed", "-1"}, "--seed: expected a whole number"},
+        {{"--seed", "7x"}, "--seed: expected a whole number"},
+        {{"--frames", "1.5"}, "--frames: expected a whole number"},
+        {{"--dt", "0"}, "--dt: expected seconds"},
+        {{"--dt", "nan"}, "--dt: expected seconds"},
+        {{"--seconds", "-2"}, "--seconds: expected seconds"},
+        {{"--screen", "1080"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--screen", "0x100"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--lang", "fr"}, "--lang: expected cn or en"},
+        {{"--headless=yes"}, "--headless: takes no value"},
+        {{"--dump", ""}, "--dump: needs a file"},
+        {{"--dump-every", "10"}, "--dump-every: needs --dump FILE"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.front());
+        try {
+            CommandLine::Parse(args);
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError& e) {
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind(message, 0), 0u) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(CommandLineTest, HelpListsEveryOption) {
+    std::string help = CommandLine::HelpText();
+    for (const char* name : {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record",
+                             "--dump", "--dump-every", "--screen", "--lang", "--assets", "--settings",
+                             "--screenshot"})
+        EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/AppError.h"
+#include "engine/app/InputScript.h"
+#include "engine/app/InputSink.h"
+#include "engine/app/ScriptPlayer.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes down what it is sent, one word a call.
+class LogSink : public InputSink {
+public:
+    std::vector<std::string> calls;
+    void PointerDown(Vector2 p) override { Add("down", p); }
+    void PointerMove(Vector2 p) override { Add("move", p); }
+    void PointerUp(Vector2 p) override { Add("up", p); }
+    bool Click(const std::string& path) override {
+        calls.push_back("click " + path);
+        return true;
+    }
+    void Key(KeyCode k) override { calls.push_back("key " + std::to_string(static_cast<int>(k))); }
+    void Ads(const std::string& s) override { calls.push_back("ads " + s); }
+
+private:
+    void Add(const char* what, Vector2 p) {
+        calls.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                        std::to_string(static_cast<int>(p.y)));
+    }
+};
+
+}  // namespace
+
+TEST(InputScriptTest, ReadsTheHeaderAndEveryKindOfEvent) {
+    InputScript s = InputScript::Parse(R"({"screen": [540, 1170], "seed": 7}
+{"frame": 3, "pointer": "down", "x": 10, "y": 20.5}
+
+{"frame": 3, "pointer": "move", "x": 11, "y": 21}
+{"time": 0.5, "click": "Canvas/UI/MainBtns/btn_startGame"}
+{"frame": 40, "ads": "never"}
+{"frame": 41, "key": "escape"}
+)",
+                                       "in.jsonl");
+    EXPECT_EQ(s.seed, 7u);
+    EXPECT_EQ(s.screenWidth, 540);
+    EXPECT_EQ(s.screenHeight, 1170);
+    ASSERT_EQ(s.events.size(), 5u);
+    EXPECT_EQ(s.events[0].action, InputEvent::Action::PointerDown);
+    EXPECT_EQ(s.events[0].position, Vector2(10, 20.5f));
+    EXPECT_EQ(s.events[0].line, 2);
+    EXPECT_TRUE(s.events[2].byTime);
+    EXPECT_EQ(s.events[2].text, "Canvas/UI/MainBtns/btn_startGame");
+    EXPECT_EQ(s.events[3].text, "never");
+    // What the recorder writes reads back the same.
+    for (const InputEvent& e : s.events) {
+        InputScript back = InputScript::Parse(InputScript::EventLine(e).dump(), "line");
+        ASSERT_EQ(back.events.size(), 1u);
+        EXPECT_EQ(InputScript::EventLine(back.events[0]), InputScript::EventLine(e));
+    }
+}
+
+TEST(InputScriptTest, MalformedLinesNameTheFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1", "s.jsonl: line 1: malformed JSON"},
+        {"[1]", "s.jsonl: line 1: expected a JSON object"},
+        {"{\"pointer\": \"down\", \"x\": 1, \"y\": 1}", "line 1: an event needs either \"frame\" or \"time\""},
+        {"{\"frame\": 1, \"time\": 1, \"key\": \"escape\"}", "either \"frame\" or \"time\""},
+        {"{\"frame\": -1, \"key\": \"escape\"}", "\"frame\" must be a whole number"},
+        {"{\"frame\": 1.5, \"key\": \"escape\"}", "\"frame\" must be a whole number"},
+        {"{\"time\": \"soon\", \"key\": \"escape\"}", "\"time\" must be seconds"},
+        {"{\"frame\": 1}", "needs one of"},
+        {"{\"frame\": 1, \"key\": \"escape\", \"ads\": \"ready\"}", "one action a line"},
+        {"{\"frame\": 1, \"pointer\": \"press\", \"x\": 1, \"y\": 1}", "\"pointer\" must be"},
+        {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1}", "needs \"x\" and \"y\""},
+        {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 1, \"z\": 0}", "unknown key \"z\""},
+        {"{\"frame\": 1, \"click\": \"\"}", "needs the scene path"},
+        {"{\"frame\": 1, \"ads\": \"maybe\"}", "\"ads\" must be"},
+        {"{\"frame\": 1, \"key\": \"f1\"}", "\"key\" must be"},
+        {"{\"frame\": 1, \"key\": 27}", "\"key\" must be a string"},
+        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"frame\": 4, \"key\": \"escape\"}", "line 2: frames must not go back"},
+        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"seed\": 3}", "line 2: the screen and seed line must come first"},
+        {"{\"seed\": -3}", "\"seed\" must be a whole number"},
+        {"{\"screen\": [1080]}", "\"screen\" must be [width, height]"},
+        {"{\"seed\": 3, \"speed\": 2}", "unknown key \"speed\" in the header"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            InputScript::Parse(text, "s.jsonl");
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(message), std::string::npos) << what;
+            EXPECT_EQ(what.rfind("s.jsonl: line ", 0), 0u) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(InputScriptTest, EventsAreDeliveredAtTheirFrameOrTimeInFileOrder) {
+    InputScript s = InputScript::Parse(R"({"frame": 0, "pointer": "down", "x": 1, "y": 1}
+{"time": 0.0, "ads": "fail"}
+{"frame": 2, "pointer": "move", "x": 2, "y": 2}
+{"time": 0.05, "pointer": "up", "x": 3, "y": 3}
+{"frame": 4, "key": "escape"}
+{"time": 0.05, "click": "A/B"}
+)",
+                                       "s");
+    ScriptPlayer player(std::move(s));
+    LogSink sink;
+    std::vector<std::vector<std::string>> perFrame;
+    const double dt = 0.02;
+    for (int frame = 1; frame <= 5; ++frame) {
+        sink.calls.clear();
+        player.Deliver(frame, (frame - 1) * dt, sink);
+        perFrame.push_back(sink.calls);
+    }
+    EXPECT_EQ(perFrame[0], (std::vector<std::string>{"down 1,1", "ads fail"}));
+    EXPECT_EQ(perFrame[1], (std::vector<std::string>{"move 2,2"}));
+    EXPECT_EQ(perFrame[2], (std::vector<std::string>{}));
+    // 0.05 s: the first frame that starts at or after it is frame 4 (it starts at 0.06).
+    EXPECT_EQ(perFrame[3], (std::vector<std::string>{"up 3,3", "key 0", "click A/B"}));
+    EXPECT_TRUE(player.finished());
+}
