@@ -12,11 +12,12 @@ namespace {
 
 void Walk(const GameObject* go, float alpha, UiDrawList& out) {
     if (!go->activeSelf()) return;
-    for (FadeGroup* g : go->GetComponents<FadeGroup>())
-        if (g->enabled()) alpha *= g->alpha();
+    // Straight over the components: this runs for every node every frame.
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
     if (alpha <= 0.0f) return;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->enabled()) g->AppendDraw(out, alpha);
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->AppendDraw(out, alpha);
     for (Transform* c : go->transform()->children()) Walk(c->gameObject(), alpha, out);
 }
 

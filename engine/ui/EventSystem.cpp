@@ -68,10 +68,12 @@ bool FiltersAccept(const GameObject* go, Vector2 p) {
 // Painter's order walk: a later hit is drawn above an earlier one, so the last hit wins.
 void RaycastTree(GameObject* go, Vector2 p, UiRaycastHit& hit) {
     if (!go->activeSelf()) return;
-    for (FadeGroup* g : go->GetComponents<FadeGroup>())
-        if (g->enabled() && !g->blocksRaycasts()) return;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget() && g->Raycast(p) && FiltersAccept(go, p)) hit = {go, g};
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts()) return;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->enabled() && g->raycastTarget() && g->Raycast(p) && FiltersAccept(go, p)) hit = {go, g};
+    }
     for (Transform* c : go->transform()->children()) RaycastTree(c->gameObject(), p, hit);
 }
 
