@@ -23,7 +23,9 @@ SdlWindow::~SdlWindow() { Close(); }
 
 std::string SdlWindow::Open(const WindowOptions& o) {
     Close();
+    // The hint outlives the window, so an earlier offscreen window must not choose this one's driver.
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Use EGL and the GLES library directly, the same API the phones have.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
