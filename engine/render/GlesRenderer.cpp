@@ -146,7 +146,7 @@ struct GlesRenderer::Impl {
     TextRenderer* text = nullptr;
     GlTextureCache textures;
     RenderStats stats;
-    int shadowSize = 2048;
+    int shadowSize = 1024;
     bool ready = false;
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;

@@ -186,5 +186,41 @@ TEST_F(RenderSceneTest, VignetteDarkensTheEdgesNotTheCentre) {
     EXPECT_NEAR(luma(At(dark, kWidth / 2, kHeight / 2)), luma(At(plain, kWidth / 2, kHeight / 2)), 3);
 }
 
+TEST_F(RenderSceneTest, ImagesLoadFromPngTheRightWayUp) {
+    // A 2 × 2 picture: red on the top row, blue on the bottom row.
+    Image pic;
+    pic.width = pic.height = 2;
+    pic.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::filesystem::path file = std::filesystem::path(IRONLANE_BINARY_DIR) / "render_test_pic.png";
+    ASSERT_EQ(Image::SavePng(file.string(), pic), "");
+    Image back;
+    ASSERT_EQ(Image::Load(file.string(), back), "");
+    EXPECT_EQ(back.rgba, pic.rgba);
+    int w = 0, h = 0;
+    EXPECT_EQ(Image::ReadSize(file.string(), w, h), "");
+    EXPECT_EQ(w, 2);
+    EXPECT_NE(Image::Load("/no/such/file.png", back), "");
+
+    renderer_.SetTextureResolver([&](std::string_view name) {
+        return name == "UI/pic" ? file.string() : std::string(name);
+    });
+    RenderWorld world;
+    world.camera().pixelWidth = kWidth;
+    world.camera().pixelHeight = kHeight;
+    CanvasQuad q;
+    q.corners = CornersOf({100, 100, 200, 200});
+    q.texture = "UI/pic";
+    world.canvas().AddQuad(q);
+    q.corners = CornersOf({350, 100, 100, 100});
+    q.texture = "missing/picture";  // drawn white, reported once
+    world.canvas().AddQuad(q);
+    renderer_.Render(world);
+    Image img = Screenshot::Capture(kWidth, kHeight);
+    EXPECT_TRUE(Near(At(img, 200, 290), Color::red(), 2)) << "the image's top row is at the quad's top";
+    EXPECT_TRUE(Near(At(img, 200, 110), Color{0, 0, 1}, 2));
+    EXPECT_TRUE(Near(At(img, 400, 150), Color::white(), 2));
+    EXPECT_EQ(renderer_.stats().canvasBatches, 2);
+}
+
 }  // namespace
 }  // namespace engine
