@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterAnimComponents(ComponentRegistry& registry) { registry.Register<Animation>(); }
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    registry.Register<Animation>();
+}
 
 }  // namespace engine

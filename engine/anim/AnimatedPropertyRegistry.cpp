@@ -38,8 +38,8 @@ AnimatedPropertyRegistry::AnimatedPropertyRegistry() {
     AddAxes(*this, "localScale", &Transform::localScale, &Transform::SetLocalScale);
 }
 
-void AnimatedPropertyRegistry::Add(std::string kind, std::string name, std::function<bool(const Component&)> matches,
-                                   Getter get, Setter set) {
+void AnimatedPropertyRegistry::Add(std::string kind, std::string name,
+                                   std::function<bool(const Component&)> matches, Getter get, Setter set) {
     for (Property& p : properties_) {
         if (p.kind == kind && p.name == name) {
             p.matches = std::move(matches);
@@ -48,7 +48,8 @@ void AnimatedPropertyRegistry::Add(std::string kind, std::string name, std::func
             return;
         }
     }
-    properties_.push_back({std::move(kind), std::move(name), std::move(matches), std::move(get), std::move(set)});
+    properties_.push_back(
+        {std::move(kind), std::move(name), std::move(matches), std::move(get), std::move(set)});
 }
 
 bool AnimatedPropertyRegistry::Bind(GameObject* go, std::string_view kind, std::string_view property,

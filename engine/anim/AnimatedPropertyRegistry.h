@@ -14,7 +14,8 @@ class GameObject;
 // in: localPosition.x/y/z, localEulerAngles.x/y/z, localScale.x/y/z. Other modules register theirs at
 // start-up, e.g. the UI's image colour:
 //   AnimatedPropertyRegistry::global().Register<Image>("color.a",
-//       [](Image& i) { return i.color().a; }, [](Image& i, float a) { auto c = i.color(); c.a = a; i.SetColor(c); });
+//       [](Image& i) { return i.color().a; }, [](Image& i, float a) { auto c = i.color(); c.a = a;
+//       i.SetColor(c); });
 class AnimatedPropertyRegistry {
 public:
     using Getter = std::function<float(Component&)>;
@@ -36,7 +37,9 @@ public:
     // Registers (or replaces) a property of components of kind T (or a subclass).
     template <class T>
     void Register(std::string name, std::function<float(T&)> get, std::function<void(T&, float)> set) {
-        Add(T::kKindName, std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        Add(
+            T::kKindName, std::move(name),
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
             [get = std::move(get)](Component& c) { return get(static_cast<T&>(c)); },
             [set = std::move(set)](Component& c, float v) { set(static_cast<T&>(c), v); });
     }

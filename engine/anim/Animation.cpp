@@ -85,7 +85,8 @@ bool Animation::IsPlaying(std::string_view name) const {
 float Animation::time() const {
     if (playing_ < 0) return 0.0f;
     const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
-    if (c.wrapMode == WrapMode::Loop && c.length > 0.0f) return static_cast<float>(std::fmod(head_, c.length));
+    if (c.wrapMode == WrapMode::Loop && c.length > 0.0f)
+        return static_cast<float>(std::fmod(head_, c.length));
     return static_cast<float>(head_);
 }
 
@@ -110,8 +111,8 @@ void Animation::BindCurves() {
         Component* component = nullptr;
         const AnimatedPropertyRegistry::Property* property = nullptr;
         if (!registry.Bind(target, b.component, b.property, component, property)) {
-            Log::Warning("Animation on \"" + gameObject()->path() + "\", clip \"" + c.name + "\": nothing at \"" +
-                         b.path + "\" has the property \"" + b.property + "\"");
+            Log::Warning("Animation on \"" + gameObject()->path() + "\", clip \"" + c.name +
+                         "\": nothing at \"" + b.path + "\" has the property \"" + b.property + "\"");
             continue;
         }
         bound_.push_back({Handle<Component>(component), property, i});
@@ -122,7 +123,8 @@ void Animation::Sample(float clipTime) {
     const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
     for (const Bound& b : bound_) {
         Component* component = b.component.get();
-        if (component && b.property->set) b.property->set(*component, c.curves[b.curve].curve.Evaluate(clipTime));
+        if (component && b.property->set)
+            b.property->set(*component, c.curves[b.curve].curve.Evaluate(clipTime));
     }
 }
 
@@ -151,8 +153,8 @@ bool Animation::FireEvents(double from, double to, bool includeFrom) {
     const double length = c->length;
     const bool loop = c->wrapMode == WrapMode::Loop && length > 0.0;
     const long firstPass = loop ? static_cast<long>(std::floor(from / length)) : 0;
-    const long lastPass = loop ? std::min(firstPass + kMaxPassesPerStep, static_cast<long>(std::floor(to / length)))
-                               : 0;
+    const long lastPass =
+        loop ? std::min(firstPass + kMaxPassesPerStep, static_cast<long>(std::floor(to / length))) : 0;
     for (long pass = firstPass; pass <= lastPass; ++pass) {
         const double base = static_cast<double>(pass) * length;
         for (size_t i = 0; i < c->events().size(); ++i) {
@@ -216,18 +218,24 @@ void Animation::Reflect(FieldVisitor& v) {
     if (text == before) return;
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     std::string error;
-    if (parsed.is_discarded()) error = ": not valid JSON";
-    else if (LoadClipsJson(parsed, error)) return;
-    Log::Error("Animation on \"" + (gameObject() ? gameObject()->path() : std::string("?")) + "\": clips_json" +
-               error);
+    if (parsed.is_discarded())
+        error = ": not valid JSON";
+    else if (LoadClipsJson(parsed, error))
+        return;
+    Log::Error("Animation on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
+               "\": clips_json" + error);
 }
 
-void Animation::Awake() { Register(); }
+void Animation::Awake() {
+    Register();
+}
 
 void Animation::OnEnable() {
     if (playAutomatically) Play();
 }
 
-void Animation::OnDisable() { Stop(); }
+void Animation::OnDisable() {
+    Stop();
+}
 
 }  // namespace engine

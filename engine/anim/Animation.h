@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatedPropertyRegistry.h"
 #include "engine/anim/AnimationClip.h"
@@ -80,7 +79,7 @@ private:
     std::vector<AnimationClip> clips_;
     std::vector<Bound> bound_;
     int playing_ = -1;
-    double head_ = 0.0;  // seconds since the clip started, across passes
+    double head_ = 0.0;   // seconds since the clip started, across passes
     bool fresh_ = false;  // no step since Play: events at the very start still fire
     uint64_t playSerial_ = 0;
     bool registered_ = false;

@@ -19,8 +19,8 @@ bool ReadString(const nlohmann::json& obj, const char* key, std::string& out, st
     return true;
 }
 
-bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::string& error, const std::string& at,
-                bool required) {
+bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::string& error,
+                const std::string& at, bool required) {
     auto it = obj.find(key);
     if (it == obj.end()) return required ? Fail(error, at + "/" + key, "missing") : true;
     if (!it->is_number()) return Fail(error, at + "/" + key, "expected a number");
@@ -28,7 +28,8 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::str
     return true;
 }
 
-bool ReadBool(const nlohmann::json& obj, const char* key, bool& out, std::string& error, const std::string& at) {
+bool ReadBool(const nlohmann::json& obj, const char* key, bool& out, std::string& error,
+              const std::string& at) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
     if (!it->is_boolean()) return Fail(error, at + "/" + key, "expected true or false");
@@ -98,12 +99,14 @@ bool AnimationClip::FromJson(const nlohmann::json& j, AnimationClip& out, std::s
             if (!ReadBool(c, "smooth", smooth, error, at)) return false;
             auto keys = c.find("keys");
             if (keys == c.end()) return Fail(error, at + "/keys", "missing");
-            if (!keys->is_array() || keys->size() % 2 != 0) return Fail(error, at + "/keys", "expected time, value pairs");
+            if (!keys->is_array() || keys->size() % 2 != 0)
+                return Fail(error, at + "/keys", "expected time, value pairs");
             std::vector<Keyframe> ks;
             for (size_t k = 0; k < keys->size(); k += 2) {
                 const auto& t = (*keys)[k];
                 const auto& v = (*keys)[k + 1];
-                if (!t.is_number() || !v.is_number()) return Fail(error, at + "/keys", "expected time, value pairs");
+                if (!t.is_number() || !v.is_number())
+                    return Fail(error, at + "/keys", "expected time, value pairs");
                 ks.push_back({t.get<float>(), v.get<float>()});
             }
             b.curve = AnimationCurve(std::move(ks), smooth);

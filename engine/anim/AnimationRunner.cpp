@@ -8,7 +8,9 @@ AnimationRunner::AnimationRunner(Scene& scene) : scene_(scene) {
     scene_.AddSystem(FramePhase::AfterTasks, kOrder, [this] { Step(scene_.time().deltaTime()); });
 }
 
-void AnimationRunner::Add(Animation* animation) { animations_.emplace_back(animation); }
+void AnimationRunner::Add(Animation* animation) {
+    animations_.emplace_back(animation);
+}
 
 void AnimationRunner::Step(float deltaTime) {
     // Animations that wake during the pass (made by an event) wait for the next one.

@@ -28,7 +28,9 @@ SpawnPool* PoolManager::Find(std::string_view name) const {
     return it != pools_.end() ? it->second.get() : nullptr;
 }
 
-void PoolManager::Add(std::string templateId, Factory make) { factories_[std::move(templateId)] = std::move(make); }
+void PoolManager::Add(std::string templateId, Factory make) {
+    factories_[std::move(templateId)] = std::move(make);
+}
 
 const PoolManager::Factory* PoolManager::FactoryFor(const std::string& templateId) {
     auto it = factories_.find(templateId);
@@ -39,7 +41,9 @@ const PoolManager::Factory* PoolManager::FactoryFor(const std::string& templateI
     return &(factories_[templateId] = std::move(make));
 }
 
-void PoolManager::SetResolver(Resolver resolver) { GlobalResolver() = std::move(resolver); }
+void PoolManager::SetResolver(Resolver resolver) {
+    GlobalResolver() = std::move(resolver);
+}
 
 void PoolManager::Tick(float deltaTime) {
     for (auto& [name, pool] : pools_) pool->Tick(deltaTime);

@@ -110,7 +110,9 @@ const SpawnPool::Instance* SpawnPool::Spawned(const GameObject* go) const {
     return &it->second;
 }
 
-bool SpawnPool::IsSpawned(const GameObject* go) const { return Spawned(go) != nullptr; }
+bool SpawnPool::IsSpawned(const GameObject* go) const {
+    return Spawned(go) != nullptr;
+}
 
 void SpawnPool::Despawn(GameObject* go) {
     if (!Spawned(go)) {
@@ -140,8 +142,8 @@ void SpawnPool::Despawn(GameObject* go, float seconds) {
     }
     const Instance* rec = Spawned(go);
     if (!rec) {
-        Log::Warning("pool \"" + name_ + "\": delayed despawn of \"" + (go ? go->name() : std::string("null")) +
-                     "\", which is not spawned from it");
+        Log::Warning("pool \"" + name_ + "\": delayed despawn of \"" +
+                     (go ? go->name() : std::string("null")) + "\", which is not spawned from it");
         return;
     }
     timers_.push_back({go, rec->spawnSerial, seconds, scene_.time().frameCount(), false});

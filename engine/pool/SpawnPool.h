@@ -39,7 +39,8 @@ public:
     GameObject* holder();
 
     // Spawns the template `templateId` with its factory (free lists are kept per template id).
-    GameObject* Spawn(const std::string& templateId, const Factory& make, Vector3 position, Quaternion rotation);
+    GameObject* Spawn(const std::string& templateId, const Factory& make, Vector3 position,
+                      Quaternion rotation);
     // At the world origin, unrotated.
     GameObject* Spawn(const std::string& templateId, const Factory& make);
     // With the factory registered on the pool manager (or given by its resolver) for the id.

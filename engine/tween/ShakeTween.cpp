@@ -8,8 +8,8 @@
 
 namespace engine {
 
-ShakeTween::ShakeTween(Object* target, Getter getter, Setter setter, float duration, float strength, int vibrato,
-                       float randomness, bool fadeOut)
+ShakeTween::ShakeTween(Object* target, Getter getter, Setter setter, float duration, float strength,
+                       int vibrato, float randomness, bool fadeOut)
     : Tween(target, duration), getter_(std::move(getter)), setter_(std::move(setter)) {
     SetEase(Ease::Linear);
     int n = std::max(2, static_cast<int>(std::floor(static_cast<float>(vibrato) * duration)));
@@ -34,7 +34,9 @@ ShakeTween::ShakeTween(Object* target, Getter getter, Setter setter, float durat
     offsets_.back() = Vector3::zero();
 }
 
-void ShakeTween::Begin() { start_ = getter_ ? getter_() : Vector3::zero(); }
+void ShakeTween::Begin() {
+    start_ = getter_ ? getter_() : Vector3::zero();
+}
 
 void ShakeTween::Apply(float eased, int loop) {
     (void)loop;

@@ -56,7 +56,9 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-GameObject* Tween::targetObject() const { return targetObject_.get(); }
+GameObject* Tween::targetObject() const {
+    return targetObject_.get();
+}
 
 bool Tween::TargetAlive() const {
     if (!bound_) return true;
@@ -68,7 +70,9 @@ bool Tween::TargetAlive() const {
     return !go || !go->isQueuedForDestroy();
 }
 
-bool Tween::isActive() const { return !killed_ && !completed_ && TargetAlive(); }
+bool Tween::isActive() const {
+    return !killed_ && !completed_ && TargetAlive();
+}
 
 int Tween::completedLoops() const {
     if (completed_) return loops_ < 0 ? 0 : loops_;
@@ -123,18 +127,14 @@ bool Tween::Step(float dt) {
 
 void Tween::Kill(bool complete) {
     if (killed_ || completed_) return;
-    if (complete && TargetAlive()) {
-        if (!started_) {
-            started_ = true;
-            Begin();
-        }
-        // An endless tween finishes the pass it is in.
-        int last = loops_ > 0 ? loops_ - 1 : completedLoops();
-        killed_ = true;
-        Finish(last);
-        return;
-    }
     killed_ = true;
+    // An endless tween never completes: killing it with `complete` only stops it.
+    if (!complete || loops_ < 0 || !TargetAlive()) return;
+    if (!started_) {
+        started_ = true;
+        Begin();
+    }
+    Finish(loops_ - 1);
 }
 
 }  // namespace engine

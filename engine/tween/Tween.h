@@ -28,8 +28,9 @@ public:
     // The end value is taken as an offset from the start value.
     Tween& SetRelative(bool relative = true);
 
-    // Stops the tween. With `complete`, it first jumps to its end and runs its completion.
-    // Killing an ended tween does nothing, so a tween may kill itself from its own completion.
+    // Stops the tween. With `complete`, a finite tween first jumps to its end and runs its completion
+    // (an endless one just stops). Killing an ended tween does nothing, so a tween may kill itself
+    // from its own completion.
     void Kill(bool complete = false);
 
     // Still running (not finished, not killed, target neither destroyed nor queued for it).

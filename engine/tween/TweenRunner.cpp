@@ -31,48 +31,55 @@ TweenHandle TweenRunner::Add(std::unique_ptr<Tween> tween) {
     return TweenHandle(t);
 }
 
-TweenHandle TweenRunner::TweenFloat(Object* target, std::function<float()> getter, std::function<void(float)> setter,
-                                    float end, float duration) {
-    return Add(std::make_unique<ValueTween<float>>(target, std::move(getter), std::move(setter), end, duration));
+TweenHandle TweenRunner::TweenFloat(Object* target, std::function<float()> getter,
+                                    std::function<void(float)> setter, float end, float duration) {
+    return Add(
+        std::make_unique<ValueTween<float>>(target, std::move(getter), std::move(setter), end, duration));
 }
 
 TweenHandle TweenRunner::TweenVector2(Object* target, std::function<Vector2()> getter,
                                       std::function<void(Vector2)> setter, Vector2 end, float duration) {
-    return Add(std::make_unique<ValueTween<Vector2>>(target, std::move(getter), std::move(setter), end, duration));
+    return Add(
+        std::make_unique<ValueTween<Vector2>>(target, std::move(getter), std::move(setter), end, duration));
 }
 
 TweenHandle TweenRunner::TweenVector3(Object* target, std::function<Vector3()> getter,
                                       std::function<void(Vector3)> setter, Vector3 end, float duration) {
-    return Add(std::make_unique<ValueTween<Vector3>>(target, std::move(getter), std::move(setter), end, duration));
+    return Add(
+        std::make_unique<ValueTween<Vector3>>(target, std::move(getter), std::move(setter), end, duration));
 }
 
-TweenHandle TweenRunner::TweenColor(Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                                    Color end, float duration) {
-    return Add(std::make_unique<ValueTween<Color>>(target, std::move(getter), std::move(setter), end, duration));
+TweenHandle TweenRunner::TweenColor(Object* target, std::function<Color()> getter,
+                                    std::function<void(Color)> setter, Color end, float duration) {
+    return Add(
+        std::make_unique<ValueTween<Color>>(target, std::move(getter), std::move(setter), end, duration));
 }
 
 TweenHandle TweenRunner::TweenQuaternion(Object* target, std::function<Quaternion()> getter,
-                                         std::function<void(Quaternion)> setter, Quaternion end, float duration) {
-    return Add(
-        std::make_unique<ValueTween<Quaternion>>(target, std::move(getter), std::move(setter), end, duration));
+                                         std::function<void(Quaternion)> setter, Quaternion end,
+                                         float duration) {
+    return Add(std::make_unique<ValueTween<Quaternion>>(target, std::move(getter), std::move(setter), end,
+                                                        duration));
 }
 
 TweenHandle TweenRunner::TweenEuler(Object* target, std::function<Vector3()> getter,
                                     std::function<void(Vector3)> setter, Vector3 end, float duration) {
-    auto t = std::make_unique<ValueTween<Vector3>>(target, std::move(getter), std::move(setter), end, duration);
+    auto t =
+        std::make_unique<ValueTween<Vector3>>(target, std::move(getter), std::move(setter), end, duration);
     t->SetShortestEuler(true);
     return Add(std::move(t));
 }
 
-TweenHandle TweenRunner::TweenText(Object* target, std::function<void(const std::string&)> setter, std::string text,
-                                   float duration) {
+TweenHandle TweenRunner::TweenText(Object* target, std::function<void(const std::string&)> setter,
+                                   std::string text, float duration) {
     return Add(std::make_unique<TextTween>(target, std::move(setter), std::move(text), duration));
 }
 
-TweenHandle TweenRunner::Shake(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                               float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    return Add(std::make_unique<ShakeTween>(target, std::move(getter), std::move(setter), duration, strength, vibrato,
-                                            randomness, fadeOut));
+TweenHandle TweenRunner::Shake(Object* target, std::function<Vector3()> getter,
+                               std::function<void(Vector3)> setter, float duration, float strength,
+                               int vibrato, float randomness, bool fadeOut) {
+    return Add(std::make_unique<ShakeTween>(target, std::move(getter), std::move(setter), duration, strength,
+                                            vibrato, randomness, fadeOut));
 }
 
 int TweenRunner::KillTweensOf(GameObject* go, bool complete) {

@@ -32,17 +32,17 @@ public:
     // `target` (an object or one of its components, or nullptr) is what the tween dies with.
     TweenHandle TweenFloat(Object* target, std::function<float()> getter, std::function<void(float)> setter,
                            float end, float duration);
-    TweenHandle TweenVector2(Object* target, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-                             Vector2 end, float duration);
-    TweenHandle TweenVector3(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                             Vector3 end, float duration);
+    TweenHandle TweenVector2(Object* target, std::function<Vector2()> getter,
+                             std::function<void(Vector2)> setter, Vector2 end, float duration);
+    TweenHandle TweenVector3(Object* target, std::function<Vector3()> getter,
+                             std::function<void(Vector3)> setter, Vector3 end, float duration);
     TweenHandle TweenColor(Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
                            Color end, float duration);
     TweenHandle TweenQuaternion(Object* target, std::function<Quaternion()> getter,
                                 std::function<void(Quaternion)> setter, Quaternion end, float duration);
     // Euler angles in degrees, each axis the short way (change wrapped into [-180, 180]).
-    TweenHandle TweenEuler(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                           Vector3 end, float duration);
+    TweenHandle TweenEuler(Object* target, std::function<Vector3()> getter,
+                           std::function<void(Vector3)> setter, Vector3 end, float duration);
     TweenHandle TweenText(Object* target, std::function<void(const std::string&)> setter, std::string text,
                           float duration);
     TweenHandle Shake(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,

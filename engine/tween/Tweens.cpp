@@ -5,8 +5,12 @@
 namespace engine {
 namespace {
 // Transform tweens hold the object, not the transform: a UI rectangle may replace the transform.
-GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
-float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+GameObject* ObjectOf(Transform* t) {
+    return t ? t->gameObject() : nullptr;
+}
+float& Axis(Vector3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 }  // namespace
 
 TweenHandle Tweens::Move(Transform* t, Vector3 end, float duration) {
@@ -14,8 +18,8 @@ TweenHandle Tweens::Move(Transform* t, Vector3 end, float duration) {
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->TweenVector3(
-        go, [go] { return go->transform()->position(); }, [go](Vector3 v) { go->transform()->SetPosition(v); }, end,
-        duration);
+        go, [go] { return go->transform()->position(); },
+        [go](Vector3 v) { go->transform()->SetPosition(v); }, end, duration);
 }
 
 TweenHandle Tweens::LocalMove(Transform* t, Vector3 end, float duration) {
@@ -40,8 +44,10 @@ TweenHandle Tweens::MoveAxis(Transform* t, int axis, float end, float duration, 
         Transform* tr = go->transform();
         Vector3 p = local ? tr->localPosition() : tr->position();
         Axis(p, axis) = v;
-        if (local) tr->SetLocalPosition(p);
-        else tr->SetPosition(p);
+        if (local)
+            tr->SetLocalPosition(p);
+        else
+            tr->SetPosition(p);
     };
     return r->TweenFloat(go, get, set, end, duration);
 }
@@ -51,8 +57,8 @@ TweenHandle Tweens::Rotate(Transform* t, Vector3 endEuler, float duration) {
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->TweenEuler(
-        go, [go] { return go->transform()->eulerAngles(); }, [go](Vector3 e) { go->transform()->SetEulerAngles(e); },
-        endEuler, duration);
+        go, [go] { return go->transform()->eulerAngles(); },
+        [go](Vector3 e) { go->transform()->SetEulerAngles(e); }, endEuler, duration);
 }
 
 TweenHandle Tweens::LocalRotate(Transform* t, Vector3 endEuler, float duration) {
@@ -69,8 +75,8 @@ TweenHandle Tweens::RotateQuaternion(Transform* t, Quaternion end, float duratio
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->TweenQuaternion(
-        go, [go] { return go->transform()->rotation(); }, [go](Quaternion q) { go->transform()->SetRotation(q); },
-        end, duration);
+        go, [go] { return go->transform()->rotation(); },
+        [go](Quaternion q) { go->transform()->SetRotation(q); }, end, duration);
 }
 
 TweenHandle Tweens::LocalRotateQuaternion(Transform* t, Quaternion end, float duration) {
@@ -87,8 +93,8 @@ TweenHandle Tweens::Scale(Transform* t, Vector3 end, float duration) {
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->TweenVector3(
-        go, [go] { return go->transform()->localScale(); }, [go](Vector3 s) { go->transform()->SetLocalScale(s); },
-        end, duration);
+        go, [go] { return go->transform()->localScale(); },
+        [go](Vector3 s) { go->transform()->SetLocalScale(s); }, end, duration);
 }
 
 TweenHandle Tweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness,
@@ -97,18 +103,20 @@ TweenHandle Tweens::ShakePosition(Transform* t, float duration, float strength, 
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->Shake(
-        go, [go] { return go->transform()->position(); }, [go](Vector3 v) { go->transform()->SetPosition(v); },
-        duration, strength, vibrato, randomness, fadeOut);
+        go, [go] { return go->transform()->position(); },
+        [go](Vector3 v) { go->transform()->SetPosition(v); }, duration, strength, vibrato, randomness,
+        fadeOut);
 }
 
-TweenHandle Tweens::ShakeLocalPosition(Transform* t, float duration, float strength, int vibrato, float randomness,
-                                       bool fadeOut) {
+TweenHandle Tweens::ShakeLocalPosition(Transform* t, float duration, float strength, int vibrato,
+                                       float randomness, bool fadeOut) {
     GameObject* go = ObjectOf(t);
     TweenRunner* r = TweenRunner::Of(go);
     if (!r) return {};
     return r->Shake(
         go, [go] { return go->transform()->localPosition(); },
-        [go](Vector3 v) { go->transform()->SetLocalPosition(v); }, duration, strength, vibrato, randomness, fadeOut);
+        [go](Vector3 v) { go->transform()->SetLocalPosition(v); }, duration, strength, vibrato, randomness,
+        fadeOut);
 }
 
 TweenHandle Tweens::FloatTo(Object* target, std::function<float()> getter, std::function<void(float)> setter,
@@ -117,14 +125,14 @@ TweenHandle Tweens::FloatTo(Object* target, std::function<float()> getter, std::
     return r ? r->TweenFloat(target, std::move(getter), std::move(setter), end, duration) : TweenHandle{};
 }
 
-TweenHandle Tweens::Vector2To(Object* target, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-                              Vector2 end, float duration) {
+TweenHandle Tweens::Vector2To(Object* target, std::function<Vector2()> getter,
+                              std::function<void(Vector2)> setter, Vector2 end, float duration) {
     TweenRunner* r = TweenRunner::Of(target);
     return r ? r->TweenVector2(target, std::move(getter), std::move(setter), end, duration) : TweenHandle{};
 }
 
-TweenHandle Tweens::Vector3To(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                              Vector3 end, float duration) {
+TweenHandle Tweens::Vector3To(Object* target, std::function<Vector3()> getter,
+                              std::function<void(Vector3)> setter, Vector3 end, float duration) {
     TweenRunner* r = TweenRunner::Of(target);
     return r ? r->TweenVector3(target, std::move(getter), std::move(setter), end, duration) : TweenHandle{};
 }

@@ -30,7 +30,8 @@ protected:
         T end = relative() ? TweenValue<T>::Offset(start_, end_) : end_;
         if constexpr (std::is_same_v<T, Vector3>) {
             if (shortestEuler_)
-                end = {start_.x + Mathf::DeltaAngle(start_.x, end.x), start_.y + Mathf::DeltaAngle(start_.y, end.y),
+                end = {start_.x + Mathf::DeltaAngle(start_.x, end.x),
+                       start_.y + Mathf::DeltaAngle(start_.y, end.y),
                        start_.z + Mathf::DeltaAngle(start_.z, end.z)};
         }
         change_ = TweenValue<T>::Change(start_, end);

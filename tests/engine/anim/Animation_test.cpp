@@ -1,3 +1,5 @@
+#include "engine/anim/Animation.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/anim/AnimatedPropertyRegistry.h"
-#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
@@ -259,8 +260,10 @@ public:
     std::map<std::string, std::string> values;
     bool write = true;  // true: read the component into `values`
     void Field(const char* name, std::string& v) override {
-        if (write) values[name] = v;
-        else if (values.count(name)) v = values[name];
+        if (write)
+            values[name] = v;
+        else if (values.count(name))
+            v = values[name];
     }
     void Field(const char*, bool&) override {}
     void Field(const char*, int&) override {}
@@ -281,7 +284,8 @@ public:
 
 TEST_F(AnimationTest, ClipsSurviveACopyThroughReflect) {
     Animation* a = MakeAnimated();
-    a->AddClip(Clip("spin", 1.4f, WrapMode::Loop, {Curve("Icon", "localEulerAngles.y", {{0, 0}, {1.4f, 180}})}));
+    a->AddClip(
+        Clip("spin", 1.4f, WrapMode::Loop, {Curve("Icon", "localEulerAngles.y", {{0, 0}, {1.4f, 180}})}));
     a->AddEvent("spin", 0.7f, "Half");
     a->clip = "spin";
     StringFields fields;

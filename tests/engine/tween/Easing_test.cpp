@@ -1,8 +1,8 @@
+#include "engine/tween/Easing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/tween/Easing.h"
 
 using namespace engine;
 

@@ -50,7 +50,9 @@ protected:
 };
 
 // q and -q are the same rotation.
-bool SameRotation(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-5f; }
+bool SameRotation(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-5f;
+}
 
 bool AllDigits(const std::string& s) {
     for (char c : s)
@@ -142,7 +144,8 @@ TEST_F(TransformTweensTest, ShakeSegmentsFollowTheRule) {
         bool fadeOut;
         int segments;
     };
-    const Case cases[] = {{0.3f, 100, true, 30}, {0.3f, 100, false, 30}, {0.1f, 10, true, 2}, {1.0f, 5, true, 5}};
+    const Case cases[] = {
+        {0.3f, 100, true, 30}, {0.3f, 100, false, 30}, {0.1f, 10, true, 2}, {1.0f, 5, true, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segments);
         const float strength = 2.0f;
@@ -153,7 +156,8 @@ TEST_F(TransformTweensTest, ShakeSegmentsFollowTheRule) {
         ASSERT_EQ(n, c.segments);
         float total = 0.0f;
         for (int i = 0; i < n; ++i) {
-            float want = c.fadeOut ? c.duration * static_cast<float>(i + 1) / (n * (n + 1) / 2.0f) : c.duration / n;
+            float want =
+                c.fadeOut ? c.duration * static_cast<float>(i + 1) / (n * (n + 1) / 2.0f) : c.duration / n;
             EXPECT_NEAR(shake->segmentDuration(i), want, 1e-6f);
             total += shake->segmentDuration(i);
             float magnitude = c.fadeOut ? strength - strength * i / n : strength;
@@ -203,7 +207,10 @@ TEST_F(TransformTweensTest, ShakeDirectionsTurnBackEachSegment) {
 
 TEST_F(TransformTweensTest, TextShowsThePrefixThenDigitsAndEndsOnTheTarget) {
     std::string shown;
-    runner.TweenText(go, [&](const std::string& s) { shown = s; }, "SCORE", 1.0f).SetEase(Ease::Linear);
+    runner
+        .TweenText(
+            go, [&](const std::string& s) { shown = s; }, "SCORE", 1.0f)
+        .SetEase(Ease::Linear);
     const char* prefixes[] = {"S", "SCO", "SCOR"};  // round(5 * 0.25), round(5 * 0.5), round(5 * 0.75)
     for (const char* prefix : prefixes) {
         loop.RunFrame(kDt);
@@ -218,7 +225,8 @@ TEST_F(TransformTweensTest, TextShowsThePrefixThenDigitsAndEndsOnTheTarget) {
 
 TEST_F(TransformTweensTest, TextCountsCharactersNotBytes) {
     std::string shown;
-    auto h = runner.TweenText(go, [&](const std::string& s) { shown = s; }, "分数99", 1.0f);
+    auto h = runner.TweenText(
+        go, [&](const std::string& s) { shown = s; }, "分数99", 1.0f);
     EXPECT_EQ(dynamic_cast<TextTween*>(h.get())->length(), 4);
     h.SetEase(Ease::Linear);
     Frames(2);

@@ -21,8 +21,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -38,11 +42,16 @@ TEST(TweenAllocationTest, RunningTweensAllocateNothingPerFrame) {
     Tweens::Rotate(go->transform(), {0, 90, 0}, 100.0f).SetLoops(-1, LoopType::Yoyo);
     Tweens::Scale(go->transform(), 2.0f, 0.5f).SetLoops(-1, LoopType::Incremental);
     Tweens::MoveX(go->transform(), 5.0f, 100.0f);
-    runner.TweenFloat(go, [&] { return f; }, [&](float v) { f = v; }, 1.0f, 100.0f).SetRealTime();
-    runner.TweenText(go, [&](const std::string& s) { label = s; }, "1234567", 100.0f);
+    runner
+        .TweenFloat(
+            go, [&] { return f; }, [&](float v) { f = v; }, 1.0f, 100.0f)
+        .SetRealTime();
+    runner.TweenText(
+        go, [&](const std::string& s) { label = s; }, "1234567", 100.0f);
     Tweens::ShakeLocalPosition(go->transform(), 100.0f, 1.0f, 10);
     // Two short ones end inside the counted frames: removing them must not allocate either.
-    runner.TweenFloat(go, [&] { return f; }, [&](float) {}, 1.0f, 0.3f);
+    runner.TweenFloat(
+        go, [&] { return f; }, [&](float) {}, 1.0f, 0.3f);
     Tweens::MoveY(go->transform(), 1.0f, 0.2f).SetDelay(0.1f);
     for (int i = 0; i < 3; ++i) loop.RunFrame(1.0 / 60.0);  // starts every tween
 

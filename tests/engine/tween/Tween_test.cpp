@@ -62,7 +62,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEndsAndLeftoverTimeCounts) {
     FloatTween(9.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.375f);
     loop.RunFrame(kDt);
     EXPECT_FLOAT_EQ(value, 1.0f);
-    value = 5.0f;  // moved by other code during the delay
+    value = 5.0f;        // moved by other code during the delay
     loop.RunFrame(kDt);  // the delay ends 0.125 s into this frame
     EXPECT_FLOAT_EQ(value, 5.0f + 4.0f * 0.125f);
     loop.RunFrame(kDt);
@@ -113,6 +113,8 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
         Frames(400);
         EXPECT_FALSE(completed);
         EXPECT_TRUE(h.IsActive());
+        h.Kill(true);  // stops, but an endless tween has nothing to complete
+        EXPECT_FALSE(completed);
         if (type == LoopType::Incremental) {
             EXPECT_NEAR(value, 200.0f, 1e-3f);
         } else {
@@ -155,7 +157,8 @@ TEST_F(TweenTest, KillStopsWhereItStandsAndKillCompleteJumpsToTheEnd) {
     EXPECT_EQ(completions, 0);
 
     value = 0.0f;
-    TweenHandle g = FloatTween(4.0f, 1.0f).SetLoops(3, LoopType::Incremental).OnComplete([&] { ++completions; });
+    TweenHandle g =
+        FloatTween(4.0f, 1.0f).SetLoops(3, LoopType::Incremental).OnComplete([&] { ++completions; });
     loop.RunFrame(kDt);
     g.Kill(true);
     EXPECT_FLOAT_EQ(value, 12.0f);
@@ -193,8 +196,9 @@ TEST_F(TweenTest, KeepsRunningOnASwitchedOffTargetAndDiesWithADestroyedOne) {
 TEST_F(TweenTest, FrozenAtTimeScaleZeroUnlessRealTime) {
     float real = 0.0f;
     FloatTween(1.0f, 1.0f).SetEase(Ease::Linear);
-    runner.TweenFloat(
-              nullptr, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
+    runner
+        .TweenFloat(
+            nullptr, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
         .SetEase(Ease::Linear)
         .SetRealTime();
     scene.time().SetTimeScale(0.0f);
