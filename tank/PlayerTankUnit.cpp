@@ -2,6 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/Const.h"
+#include "game/GameController.h"
 #include "game/GameTools.h"
 #include "ui/SkillSelect_state.h"
 
@@ -46,6 +48,14 @@ void PlayerTankUnit::OnTankGO() {
     nowSpeed = move_speed;
     isPlayerAct = true;
     playerLife = 2;
+    rushingScroe_ = StartTask(RushingScroe());
+}
+
+engine::Task PlayerTankUnit::RushingScroe() {
+    while (true) {
+        co_await engine::WaitSeconds{2.0f};
+        if (isPlayerAct) GameController::AddScroe(Const::playerAddScroe);
+    }
 }
 
 void PlayerTankUnit::OnTankOver() {

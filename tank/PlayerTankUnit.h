@@ -33,6 +33,11 @@ public:
     void OnUpgradeStation();
     void OnUpgradeFinish();
     void ResetCursor();
+    // The distance score: every 2 s of game time under control pays playerAddScroe.
+    engine::Task RushingScroe();
+
+private:
+    engine::TaskId rushingScroe_ = 0;
 };
 
 }  // namespace ironlane

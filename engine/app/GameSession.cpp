@@ -12,12 +12,16 @@
 #include "engine/app/SceneInputSink.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/PoolFactory.h"
+#include "engine/assets/PoolFactory.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/pool/PoolManager.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -69,6 +73,8 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
     else
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>());
 
+    // Pools spawn templates named by their resource paths.
+    PoolManager::SetResolver([](const std::string& id) { return PoolFactory::ForTemplate(id); });
     // The game reads the options (its language) while it registers itself.
     GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();

@@ -267,6 +267,11 @@ void Scene::Clear() {
 
 void Scene::AddSystem(FramePhase phase, int order, std::function<void()> fn) {
     System s{phase, order, std::move(fn)};
+    // A system made while another runs (a service created on first use) joins after that phase.
+    if (runningPhase_) {
+        pendingSystems_.push_back(std::move(s));
+        return;
+    }
     auto it = std::upper_bound(systems_.begin(), systems_.end(), s, [](const System& a, const System& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -274,8 +279,15 @@ void Scene::AddSystem(FramePhase phase, int order, std::function<void()> fn) {
 }
 
 void Scene::RunPhase(FramePhase phase) {
+    ++runningPhase_;
     for (size_t i = 0; i < systems_.size(); ++i)
         if (systems_[i].phase == phase) systems_[i].fn();
+    --runningPhase_;
+    if (runningPhase_ == 0 && !pendingSystems_.empty()) {
+        std::vector<System> pending;
+        pending.swap(pendingSystems_);
+        for (System& s : pending) AddSystem(s.phase, s.order, std::move(s.fn));
+    }
 }
 
 void Scene::RunStarts() {

@@ -116,6 +116,8 @@ private:
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<System> systems_;
+    std::vector<System> pendingSystems_;
+    int runningPhase_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     int constructing_ = 0;
     bool clearing_ = false;

@@ -69,6 +69,8 @@ public:
 
     // Changes whenever the world pose may have changed (own or an ancestor's move).
     uint64_t worldVersion() const { return version_; }
+    // Changes whenever any transform of the program moves (lets a caller skip a pass when none did).
+    static uint64_t globalVersion();
 
     void Reflect(FieldVisitor& v) override;
 
