@@ -1,6 +1,7 @@
 #include "camera/CamFlower.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
 #include "tank/PlayerTankUnit.h"
@@ -42,5 +43,25 @@ void CamFlower::StartGameCamPos() { SnapTo(nomal_tran); }
 void CamFlower::SelectSkillCamPos() { SnapTo(skill_tran); }
 void CamFlower::ToAimCamPos() { SnapTo(aim_tran); }
 void CamFlower::ToNormalCamPos() { SnapTo(nomal_tran); }
+
+}  // namespace ironlane
+
+namespace ironlane {
+
+void CamFlower::CannonRecoil() {
+    if (!mainCamTr) return;
+    engine::Tweens::KillTweensOf(mainCamTr->gameObject());
+    mainCamTr->SetLocalPosition(mainCamTr->localPosition() + engine::Vector3{0, 0, -0.4f});
+    engine::Tweens::LocalMove(mainCamTr, engine::Vector3::zero(), 0.25f);
+}
+
+void CamFlower::CamShake() {
+    if (!mainCamTr) return;
+    engine::Tweens::ShakeLocalPosition(mainCamTr, 0.3f, 1.0f, 100).OnComplete([h = engine::Handle<engine::Transform>(mainCamTr)] {
+        if (h) h->SetLocalPosition(engine::Vector3::zero());
+    });
+}
+
+void CamFlower::PlayerHited() {}
 
 }  // namespace ironlane

@@ -15,6 +15,10 @@ public:
     void SelectSkillCamPos();
     void ToAimCamPos();
     void ToNormalCamPos();
+    // The main gun's kick, an enemy's destruction, a hit on the tank.
+    void CannonRecoil();
+    void CamShake();
+    void PlayerHited();
 
 private:
     void SnapTo(engine::Transform* anchor);
