@@ -13,7 +13,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/PoolFactory.h"
-#include "engine/assets/PoolFactory.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,17 +20,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/pool/PoolManager.h"
-#include "engine/pool/PoolManager.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-#ifndef IRONLANE_GENERATED_DIR
-#define IRONLANE_GENERATED_DIR "generated"
-#endif
 
 // After the input service (order 0), before anything of the game's frame.
 constexpr int kAdsTickOrder = 10;
@@ -74,7 +68,7 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>());
 
     // Pools spawn templates named by their resource paths.
-    PoolManager::SetResolver([](const std::string& id) { return PoolFactory::ForTemplate(id); });
+    PoolManager::SetResolver(PoolFactory::ForExistingTemplate);
     // The game reads the options (its language) while it registers itself.
     GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();

@@ -8,6 +8,11 @@ namespace engine {
 
 PoolFactory::Make PoolFactory::ForTemplate(std::string path) { return ForTemplate(std::move(path), Resources::global()); }
 
+PoolFactory::Make PoolFactory::ForExistingTemplate(const std::string& path) {
+    if (!Resources::global().Exists(path, "Template")) return {};
+    return ForTemplate(path);
+}
+
 PoolFactory::Make PoolFactory::ForTemplate(std::string path, Resources& resources) {
     return [path = std::move(path), &resources](Scene& scene) -> GameObject* {
         try {

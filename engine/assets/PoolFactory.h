@@ -16,6 +16,9 @@ public:
     // New instances of a template (nullptr and a logged error if it cannot be built).
     static Make ForTemplate(std::string path);
     static Make ForTemplate(std::string path, Resources& resources);
+    // The same for a template that exists in Resources::global(); an empty function otherwise
+    // (what the pool manager's resolver answers for an unknown template id).
+    static Make ForExistingTemplate(const std::string& path);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "AssetTestKinds.h"
 #include "engine/assets/AssetError.h"
+#include "engine/assets/PoolFactory.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/loop/FrameLoop.h"
@@ -180,8 +181,13 @@ TEST_F(TemplateLoaderTest, TemplatesAreParsedOnceAndInstancesCarryTheirNames) {
     u->SetActive(true);
     EXPECT_EQ(u->GetComponent<Gun>()->awakes, 1);
 
-    // The game's form logs and gives nothing for a missing template.
+    // The game's form logs and gives nothing for a missing template; so does a pool's factory.
     EXPECT_EQ(Resources::Instantiate("Prefab/Missing/Nothing", scene), nullptr);
+    GameObject* pooled = PoolFactory::ForTemplate("Prefab/CannonBall", resources)(scene);
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(pooled->name(), "CannonBall");
+    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/Nothing", resources)(scene), nullptr);
+    EXPECT_EQ(resources.templateParses(), 2u);
 }
 
 TEST_F(TemplateLoaderTest, RectanglesComeFromThePluggedFactory) {
