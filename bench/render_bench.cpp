@@ -4,7 +4,9 @@
 //   build_ms   batching and geometry building before any GL call,
 //   submit_ms  the thread's CPU time from the first GL call of the frame until the last returns
 //              (our submission plus whatever the driver does on this thread),
-//   update_ms  moving the objects, laying trail points and stepping particles.
+//   update_ms  moving the objects, laying trail points and stepping particles,
+//   all_threads_ms  CPU time of the whole process per frame, the rasteriser's threads included
+//              (what a phone's GPU does instead); fps is this spread over the free cores.
 // Runs on the display when there is one (xvfb-run), otherwise with SDL's offscreen driver.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +32,12 @@ constexpr int kHeight = 1170;
 const int kEnemies = std::getenv("ENEMIES") ? std::atoi(std::getenv("ENEMIES")) : 60;
 constexpr int kTrails = 150;
 constexpr int kEffects = 20;
+
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -183,6 +191,7 @@ void BM_RenderBattlefield(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) field.Update(dt);  // let trails and effects fill up
     double build = 0, submit = 0, update = 0;
     double passes[RenderStats::kPassCount] = {};
+    double processStart = ProcessCpuMs();
     int drawCalls = 0;
     for (auto _ : state) {
         double u0 = ThreadCpuMs();
@@ -197,6 +206,7 @@ void BM_RenderBattlefield(benchmark::State& state) {
         for (int p = 0; p < RenderStats::kPassCount; ++p) passes[p] += host.renderer.stats().passCpuMs[p];
     }
     double n = double(state.iterations());
+    state.counters["all_threads_ms"] = (ProcessCpuMs() - processStart) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["build_ms"] = build / n;
     state.counters["submit_ms"] = submit / n;

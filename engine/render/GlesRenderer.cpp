@@ -152,7 +152,7 @@ struct GlesRenderer::Impl {
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
     struct {
         int viewProj, lightViewProj, texture, shadowMap, useTexture, shadows, toLight, lightColor, ambient,
-            shadowStrength, shadowTexel;
+            shadowStrength;
         FogUniforms fog;
         GroupUniforms group;
     } litU{};
@@ -233,7 +233,6 @@ std::string GlesRenderer::Impl::Init() {
     litU.lightColor = lit.Uniform("uLightColor");
     litU.ambient = lit.Uniform("uAmbient");
     litU.shadowStrength = lit.Uniform("uShadowStrength");
-    litU.shadowTexel = lit.Uniform("uShadowTexel");
     litU.fog.Find(lit);
     litU.group.Find(lit);
     shadowLightVp = shadow.Uniform("uLightViewProj");
@@ -445,7 +444,6 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
                 light.color.b * light.intensity);
     glUniform3f(litU.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform1f(litU.shadowStrength, light.shadowStrength);
-    glUniform2f(litU.shadowTexel, 1.0f / float(shadowSize), 1.0f / float(shadowSize));
     litU.fog.Set(w);
     glUniform1i(litU.group.instances, 2);
     glActiveTexture(GL_TEXTURE1);

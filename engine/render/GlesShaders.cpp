@@ -57,7 +57,6 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -76,12 +75,8 @@ float Lit(float ndl) {
     // Slope-scaled bias: grazing faces need more to stay free of acne.
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
-    vec2 t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z));
-    return s * 0.25;
+    // One bilinear comparison: the sampler blends the four nearest texels' results (2 × 2 PCF).
+    return texture(uShadowMap, vec3(p.xy, z));
 }
 
 void main() {
@@ -194,16 +189,20 @@ layout(location = 1) in float aCopy;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+uniform float uFogOn;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     int obj = ObjectIndex(aCopy);
     vec4 posSize = Fetch(obj, 0, 2);
     vec3 p = posSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * posSize.w;
     vCorner = aCorner * 2.0;
     vColor = Fetch(obj, 1, 2);
-    vWorld = p;
+    // Particles are small: fog per corner is as good as per pixel and far cheaper.
+    vFog = uFogOn * clamp((distance(p, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -213,13 +212,10 @@ precision highp float;
 uniform sampler2D uTexture;
 uniform bool uUseTexture;
 uniform bool uAdditive;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uFogOn;
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
@@ -232,9 +228,8 @@ void main() {
         c.a *= a * a;
     }
     if (c.a < 0.004) discard;
-    float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    if (uAdditive) c.a *= 1.0 - fog;
-    else c.rgb = mix(c.rgb, uFogColor, fog);
+    if (uAdditive) c.a *= 1.0 - vFog;
+    else c.rgb = mix(c.rgb, uFogColor, vFog);
     fragColor = c;
 }
 )";
