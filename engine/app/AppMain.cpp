@@ -7,6 +7,7 @@
 #include "engine/app/AppError.h"
 #include "engine/app/CommandLine.h"
 #include "engine/assets/AssetError.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace engine {
 namespace {
@@ -36,17 +37,23 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
         if (!options.screenshotFile.empty() && !setup.screenshot)
             return Fail(2, "--screenshot: this build has no renderer to take one");
 
-        GameSession session(options, setup.registerGame);
-        session.LoadScene();
         int code = 0;
-        if (options.headless) session.RunToEnd();
-        else code = setup.runWindow(session);
-        session.Finish();
-        if (!options.screenshotFile.empty()) {
-            std::string error;
-            if (!setup.screenshot(session, options.screenshotFile, error))
-                return Fail(2, options.screenshotFile + ": " + (error.empty() ? "cannot be written" : error));
+        {
+            GameSession session(options, setup.registerGame);
+            session.LoadScene();
+            if (options.headless)
+                session.RunToEnd();
+            else
+                code = setup.runWindow(session);
+            session.Finish();
+            if (!options.screenshotFile.empty()) {
+                std::string error;
+                if (!setup.screenshot(session, options.screenshotFile, error))
+                    code = Fail(
+                        2, options.screenshotFile + ": " + (error.empty() ? "cannot be written" : error));
+            }
         }
+        SettingsStore::ShutdownGlobal();
         return code;
     } catch (const AppError& e) {
         return Fail(2, e.what());

@@ -57,12 +57,15 @@ bool ParseDouble(const std::string& s, double& out) {
 std::string CommandLine::HelpText() {
     std::string out =
         "Usage: ironlane [options]\n"
-        "Ironlane: drive the tank down the lane, shoot what stands in the way, pick skills at the stations.\n\n"
+        "Ironlane: drive the tank down the lane, shoot what stands in the way, pick skills at the "
+        "stations.\n\n"
         "Options:\n";
     for (const OptionSpec& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         out += left + o.help + "\n";
     }
     out += "\nBad options, unreadable files and malformed scripts exit with code 2.\n";
@@ -100,7 +103,8 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--dt") {
-            if (!ParseDouble(value, d) || d <= 0.0 || d > 1.0) Bad(arg, "expected seconds above 0 and at most 1, got \"" + value + "\"");
+            if (!ParseDouble(value, d) || d <= 0.0 || d > 1.0)
+                Bad(arg, "expected seconds above 0 and at most 1, got \"" + value + "\"");
             o.frameTime = d;
         } else if (arg == "--seed") {
             uint64_t seed = 0;
@@ -109,19 +113,22 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
                 Bad(arg, "expected a whole number from 0 to 18446744073709551615, got \"" + value + "\"");
             o.seed = seed;
         } else if (arg == "--frames") {
-            if (!ParseInt64(value, n) || n < 0) Bad(arg, "expected a whole number of frames, got \"" + value + "\"");
+            if (!ParseInt64(value, n) || n < 0)
+                Bad(arg, "expected a whole number of frames, got \"" + value + "\"");
             o.frames = n;
         } else if (arg == "--seconds") {
-            if (!ParseDouble(value, d) || d < 0.0) Bad(arg, "expected seconds of game time, got \"" + value + "\"");
+            if (!ParseDouble(value, d) || d < 0.0)
+                Bad(arg, "expected seconds of game time, got \"" + value + "\"");
             o.seconds = d;
         } else if (arg == "--dump-every") {
-            if (!ParseInt64(value, n) || n < 1 || n > 1000000000) Bad(arg, "expected a number of frames above 0, got \"" + value + "\"");
+            if (!ParseInt64(value, n) || n < 1 || n > 1000000000)
+                Bad(arg, "expected a number of frames above 0, got \"" + value + "\"");
             o.dumpEvery = static_cast<int>(n);
         } else if (arg == "--screen") {
             size_t x = value.find('x');
             int64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt64(value.substr(0, x), w) || !ParseInt64(value.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseInt64(value.substr(0, x), w) ||
+                !ParseInt64(value.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 Bad(arg, "expected WIDTHxHEIGHT in pixels, like 1080x2340, got \"" + value + "\"");
             o.screenWidth = static_cast<int>(w);
             o.screenHeight = static_cast<int>(h);

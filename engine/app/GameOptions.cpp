@@ -8,7 +8,11 @@ GameOptions& Current() {
 }
 }  // namespace
 
-const GameOptions& GameOptions::current() { return Current(); }
-void GameOptions::SetCurrent(const GameOptions& options) { Current() = options; }
+const GameOptions& GameOptions::current() {
+    return Current();
+}
+void GameOptions::SetCurrent(const GameOptions& options) {
+    Current() = options;
+}
 
 }  // namespace engine

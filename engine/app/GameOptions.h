@@ -10,19 +10,19 @@ namespace engine {
 struct GameOptions {
     bool help = false;
     bool headless = false;
-    double frameTime = 1.0 / 60.0;          // --dt, seconds of real time per frame when headless
-    std::optional<uint64_t> seed;            // --seed; else the script's, else the clock
-    std::optional<int64_t> frames;           // --frames: stop after this many frames
-    std::optional<double> seconds;           // --seconds: stop once this much game time has passed
-    std::string inputFile;                   // --input: a script to replay
-    std::string recordFile;                  // --record: write the input to this script
-    std::string dumpFile;                    // --dump
-    int dumpEvery = 0;                       // --dump-every N frames (0: only at the end)
+    double frameTime = 1.0 / 60.0;                 // --dt, seconds of real time per frame when headless
+    std::optional<uint64_t> seed;                  // --seed; else the script's, else the clock
+    std::optional<int64_t> frames;                 // --frames: stop after this many frames
+    std::optional<double> seconds;                 // --seconds: stop once this much game time has passed
+    std::string inputFile;                         // --input: a script to replay
+    std::string recordFile;                        // --record: write the input to this script
+    std::string dumpFile;                          // --dump
+    int dumpEvery = 0;                             // --dump-every N frames (0: only at the end)
     std::optional<int> screenWidth, screenHeight;  // --screen WxH
-    std::string lang;                        // --lang cn|en (empty: the build's default)
-    std::string assetsDir;                   // --assets DIR (empty: the source tree's)
-    std::string screenshotFile;              // --screenshot
-    std::string settingsFile;                // --settings (headless default: kept in memory)
+    std::string lang;                              // --lang cn|en (empty: the build's default)
+    std::string assetsDir;                         // --assets DIR (empty: the source tree's)
+    std::string screenshotFile;                    // --screenshot
+    std::string settingsFile;                      // --settings (headless default: kept in memory)
 
     // The options of the running game (defaults until the app sets them).
     static const GameOptions& current();

@@ -37,7 +37,8 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameSession::GameSession(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
+GameSession::GameSession(GameOptions options, RegisterComponents registerGame)
+    : options_(std::move(options)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
@@ -51,7 +52,8 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
     Screen::SetSize(*options_.screenWidth, *options_.screenHeight);
     Random::global().SetSeed(seed_);
 
-    fs::path assets = options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
+    fs::path assets =
+        options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) throw AppError(assets.string() + ": not an assets folder");
     Resources::global().SetRoots(Resources::RootsFor(assets));
@@ -94,10 +96,13 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame) :
     GameOptions::SetCurrent(options_);
 }
 
-GameSession::~GameSession() { scene_.Clear(); }
+GameSession::~GameSession() {
+    scene_.Clear();
+}
 
 std::string GameSession::scenePath() const {
-    fs::path assets = options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
+    fs::path assets =
+        options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
     return (assets / "scenes" / "main.json").string();
 }
 
@@ -106,9 +111,13 @@ void GameSession::LoadScene() {
     loader.LoadFile(scene_, scenePath());
 }
 
-InputSink& GameSession::input() { return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_; }
+InputSink& GameSession::input() {
+    return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_;
+}
 
-void GameSession::Step() { Step(options_.frameTime); }
+void GameSession::Step() {
+    Step(options_.frameTime);
+}
 
 void GameSession::Step(double realDeltaSeconds) {
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
@@ -128,7 +137,9 @@ void GameSession::RunToEnd() {
     while (!finished()) Step();
 }
 
-Json GameSession::Dump() const { return SceneDump::Write(scene_, seed_); }
+Json GameSession::Dump() const {
+    return SceneDump::Write(scene_, seed_);
+}
 
 void GameSession::WriteDumpLine() {
     if (!dump_.is_open()) return;

@@ -7,7 +7,10 @@ namespace engine {
 
 InputRecorder::InputRecorder(const std::string& path, InputSink& next, std::function<int64_t()> frameNow,
                              std::optional<uint64_t> seed, int screenWidth, int screenHeight)
-    : out_(path, std::ios::binary | std::ios::trunc), path_(path), next_(next), frameNow_(std::move(frameNow)) {
+    : out_(path, std::ios::binary | std::ios::trunc),
+      path_(path),
+      next_(next),
+      frameNow_(std::move(frameNow)) {
     if (!out_) throw AppError(path + ": cannot be written");
     out_ << InputScript::HeaderLine(seed, screenWidth, screenHeight).dump() << '\n' << std::flush;
 }

@@ -57,7 +57,8 @@ InputEvent ParseEvent(const Json& j, const std::string& file, int line) {
     const char* action = nullptr;
     for (const char* a : kActions) {
         if (!j.contains(a)) continue;
-        if (action) Bad(file, line, std::string("one action a line: both \"") + action + "\" and \"" + a + "\"");
+        if (action)
+            Bad(file, line, std::string("one action a line: both \"") + action + "\" and \"" + a + "\"");
         action = a;
     }
     if (!action) Bad(file, line, "an event needs one of \"pointer\", \"click\", \"ads\", \"key\"");
@@ -67,10 +68,14 @@ InputEvent ParseEvent(const Json& j, const std::string& file, int line) {
     std::string act = action;
     bool pointer = act == "pointer";
     if (pointer) {
-        if (s == "down") e.action = InputEvent::Action::PointerDown;
-        else if (s == "move") e.action = InputEvent::Action::PointerMove;
-        else if (s == "up") e.action = InputEvent::Action::PointerUp;
-        else Bad(file, line, "\"pointer\" must be \"down\", \"move\" or \"up\", not \"" + s + "\"");
+        if (s == "down")
+            e.action = InputEvent::Action::PointerDown;
+        else if (s == "move")
+            e.action = InputEvent::Action::PointerMove;
+        else if (s == "up")
+            e.action = InputEvent::Action::PointerUp;
+        else
+            Bad(file, line, "\"pointer\" must be \"down\", \"move\" or \"up\", not \"" + s + "\"");
         if (!j.contains("x") || !j.contains("y") || !JsonReadVisitor::ToFloat(j["x"], e.position.x) ||
             !JsonReadVisitor::ToFloat(j["y"], e.position.y))
             Bad(file, line, "a pointer event needs \"x\" and \"y\" in pixels");
@@ -117,10 +122,12 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             size_t colon = what.find(": ");
-            Bad(file, lineNo, "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+            Bad(file, lineNo,
+                "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
         }
         if (!j.is_object()) Bad(file, lineNo, "expected a JSON object");
-        bool header = !j.contains("frame") && !j.contains("time") && (j.contains("screen") || j.contains("seed"));
+        bool header =
+            !j.contains("frame") && !j.contains("time") && (j.contains("screen") || j.contains("seed"));
         if (header) {
             if (!first) Bad(file, lineNo, "the screen and seed line must come first");
             ParseHeader(j, file, lineNo, s);
@@ -128,8 +135,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
             InputEvent e = ParseEvent(j, file, lineNo);
             if (!e.byTime && e.frame < lastFrame) Bad(file, lineNo, "frames must not go back in time");
             if (e.byTime && e.time < lastTime) Bad(file, lineNo, "times must not go back");
-            if (e.byTime) lastTime = e.time;
-            else lastFrame = e.frame;
+            if (e.byTime)
+                lastTime = e.time;
+            else
+                lastFrame = e.frame;
             s.events.push_back(std::move(e));
         }
         first = false;
@@ -155,8 +164,10 @@ Json InputScript::HeaderLine(std::optional<uint64_t> seed, int screenWidth, int 
 
 Json InputScript::EventLine(const InputEvent& e) {
     Json j = Json::object();
-    if (e.byTime) j["time"] = e.time;
-    else j["frame"] = e.frame;
+    if (e.byTime)
+        j["time"] = e.time;
+    else
+        j["frame"] = e.frame;
     switch (e.action) {
         case InputEvent::Action::PointerDown:
         case InputEvent::Action::PointerMove:
@@ -167,9 +178,15 @@ Json InputScript::EventLine(const InputEvent& e) {
             j["x"] = JsonFormat::Number(e.position.x);
             j["y"] = JsonFormat::Number(e.position.y);
             break;
-        case InputEvent::Action::Click: j["click"] = e.text; break;
-        case InputEvent::Action::Ads: j["ads"] = e.text; break;
-        case InputEvent::Action::Key: j["key"] = e.text; break;
+        case InputEvent::Action::Click:
+            j["click"] = e.text;
+            break;
+        case InputEvent::Action::Ads:
+            j["ads"] = e.text;
+            break;
+        case InputEvent::Action::Key:
+            j["key"] = e.text;
+            break;
     }
     return j;
 }

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-Json PathOf(GameObject* go) { return go->path(); }
+Json PathOf(GameObject* go) {
+    return go->path();
+}
 
 void WriteTree(GameObject* go, Json& out) {
     out.push_back(SceneDump::WriteObject(go));
@@ -50,7 +52,8 @@ Json SceneDump::WriteObject(GameObject* go) {
 
 Json SceneDump::LogLines() {
     Json lines = Json::array();
-    for (const LogLine& l : Log::entries()) lines.push_back(std::string(Log::LevelName(l.level)) + " " + l.message);
+    for (const LogLine& l : Log::entries())
+        lines.push_back(std::string(Log::LevelName(l.level)) + " " + l.message);
     return lines;
 }
 

@@ -13,9 +13,15 @@ SceneInputSink::SceneInputSink(Scene& scene, AdsHook ads) : scene_(scene), ads_(
     if (!ads_) ads_ = SetLocalAdFill;
 }
 
-void SceneInputSink::PointerDown(Vector2 p) { scene_.Service<Input>().PushDown(p); }
-void SceneInputSink::PointerMove(Vector2 p) { scene_.Service<Input>().PushMove(p); }
-void SceneInputSink::PointerUp(Vector2 p) { scene_.Service<Input>().PushUp(p); }
+void SceneInputSink::PointerDown(Vector2 p) {
+    scene_.Service<Input>().PushDown(p);
+}
+void SceneInputSink::PointerMove(Vector2 p) {
+    scene_.Service<Input>().PushMove(p);
+}
+void SceneInputSink::PointerUp(Vector2 p) {
+    scene_.Service<Input>().PushUp(p);
+}
 
 bool SceneInputSink::Click(const std::string& path) {
     if (UiClick(scene_, path)) return true;
@@ -23,9 +29,13 @@ bool SceneInputSink::Click(const std::string& path) {
     return false;
 }
 
-void SceneInputSink::Key(KeyCode key) { scene_.Service<Input>().PushKey(key); }
+void SceneInputSink::Key(KeyCode key) {
+    scene_.Service<Input>().PushKey(key);
+}
 
-void SceneInputSink::Ads(const std::string& state) { ads_(state); }
+void SceneInputSink::Ads(const std::string& state) {
+    ads_(state);
+}
 
 void SceneInputSink::SetLocalAdFill(const std::string& state) {
     std::optional<AdFill> fill = ParseAdFill(state);
@@ -33,8 +43,10 @@ void SceneInputSink::SetLocalAdFill(const std::string& state) {
         Log::Error("ads: unknown state \"" + state + "\"");
         return;
     }
-    if (auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global())) local->SetFill(*fill);
-    else Log::Warning("ads: the video service in use has no simulated state");
+    if (auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global()))
+        local->SetFill(*fill);
+    else
+        Log::Warning("ads: the video service in use has no simulated state");
 }
 
 }  // namespace engine

@@ -15,13 +15,16 @@ KeyCode KeyOf(const std::string& name) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
-    for (size_t i = 0; i < script_.events.size(); ++i) (script_.events[i].byTime ? byTime_ : byFrame_).push_back(i);
+    for (size_t i = 0; i < script_.events.size(); ++i)
+        (script_.events[i].byTime ? byTime_ : byFrame_).push_back(i);
 }
 
 void ScriptPlayer::Deliver(int64_t frame, double realTime, InputSink& sink) {
     size_t f = byFrameNext_, t = byTimeNext_;
-    while (byFrameNext_ < byFrame_.size() && script_.events[byFrame_[byFrameNext_]].frame <= frame) ++byFrameNext_;
-    while (byTimeNext_ < byTime_.size() && script_.events[byTime_[byTimeNext_]].time <= realTime + kTimeEpsilon)
+    while (byFrameNext_ < byFrame_.size() && script_.events[byFrame_[byFrameNext_]].frame <= frame)
+        ++byFrameNext_;
+    while (byTimeNext_ < byTime_.size() &&
+           script_.events[byTime_[byTimeNext_]].time <= realTime + kTimeEpsilon)
         ++byTimeNext_;
     // Merge the two due runs back into file order.
     while (f < byFrameNext_ || t < byTimeNext_) {
@@ -32,12 +35,24 @@ void ScriptPlayer::Deliver(int64_t frame, double realTime, InputSink& sink) {
 
 void ScriptPlayer::Send(const InputEvent& e, InputSink& sink) const {
     switch (e.action) {
-        case InputEvent::Action::PointerDown: sink.PointerDown(e.position); break;
-        case InputEvent::Action::PointerMove: sink.PointerMove(e.position); break;
-        case InputEvent::Action::PointerUp: sink.PointerUp(e.position); break;
-        case InputEvent::Action::Click: sink.Click(e.text); break;
-        case InputEvent::Action::Ads: sink.Ads(e.text); break;
-        case InputEvent::Action::Key: sink.Key(KeyOf(e.text)); break;
+        case InputEvent::Action::PointerDown:
+            sink.PointerDown(e.position);
+            break;
+        case InputEvent::Action::PointerMove:
+            sink.PointerMove(e.position);
+            break;
+        case InputEvent::Action::PointerUp:
+            sink.PointerUp(e.position);
+            break;
+        case InputEvent::Action::Click:
+            sink.Click(e.text);
+            break;
+        case InputEvent::Action::Ads:
+            sink.Ads(e.text);
+            break;
+        case InputEvent::Action::Key:
+            sink.Key(KeyOf(e.text));
+            break;
     }
 }
 

@@ -7,9 +7,13 @@ StateRegistry& StateRegistry::global() {
     return registry;
 }
 
-void StateRegistry::Register(std::string className, Visit visit) { classes_[std::move(className)] = std::move(visit); }
+void StateRegistry::Register(std::string className, Visit visit) {
+    classes_[std::move(className)] = std::move(visit);
+}
 
-void StateRegistry::Unregister(const std::string& className) { classes_.erase(className); }
+void StateRegistry::Unregister(const std::string& className) {
+    classes_.erase(className);
+}
 
 Json StateRegistry::Write(const JsonWriteVisitor::RefNamer& nameRef) const {
     Json out = Json::object();

@@ -13,7 +13,9 @@ std::string Compose(const std::string& file, const std::string& jsonPath, const 
 }  // namespace
 
 AssetError::AssetError(std::string file, std::string jsonPath, const std::string& message)
-    : std::runtime_error(Compose(file, jsonPath, message)), file_(std::move(file)), jsonPath_(std::move(jsonPath)) {}
+    : std::runtime_error(Compose(file, jsonPath, message)),
+      file_(std::move(file)),
+      jsonPath_(std::move(jsonPath)) {}
 
 std::string AssetError::DisplayName(const std::string& path) {
     namespace fs = std::filesystem;

@@ -13,7 +13,9 @@ void ComponentRegistry::Register(std::string kind, Factory factory) {
     factories_[std::move(kind)] = std::move(factory);
 }
 
-bool ComponentRegistry::Has(std::string_view kind) const { return factories_.find(kind) != factories_.end(); }
+bool ComponentRegistry::Has(std::string_view kind) const {
+    return factories_.find(kind) != factories_.end();
+}
 
 Component* ComponentRegistry::Create(std::string_view kind, GameObject& go) const {
     auto it = factories_.find(kind);
@@ -26,7 +28,8 @@ std::vector<std::string> ComponentRegistry::kinds() const {
     return out;
 }
 
-void ComponentRegistry::SetRectTransformFactory(TransformFactory factory, std::vector<std::string> rootKinds) {
+void ComponentRegistry::SetRectTransformFactory(TransformFactory factory,
+                                                std::vector<std::string> rootKinds) {
     rectFactory_ = std::move(factory);
     rectRootKinds_ = std::move(rootKinds);
 }

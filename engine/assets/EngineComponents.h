@@ -7,8 +7,8 @@ class ComponentRegistry;
 // Registers every component kind the engine's modules provide. Transform is built in (the
 // "transform" block of an object). Each module with components offers
 // engine/<module>/<Module>Components.h declaring `void Register<Module>Components(ComponentRegistry&)`
-// (PhysicsComponents.h → RegisterPhysicsComponents); this function calls each one that exists.
-// A new module adds one __has_include block to EngineComponents.cpp. Only modules of the headless
+// (PhysicsComponents.h → RegisterPhysicsComponents); this function calls each of them. A new
+// module adds its include and its call to EngineComponents.cpp. Only modules of the headless
 // engine library belong here; the window side (engine/render, engine/platform) registers its kinds
 // from the app, which links it.
 void RegisterEngineComponents(ComponentRegistry& registry);

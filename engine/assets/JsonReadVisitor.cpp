@@ -27,7 +27,8 @@ bool FloatsOf(const Json& j, size_t n, float* out) {
 
 JsonReadVisitor::JsonReadVisitor(const Json& object, std::string jsonPath, std::string file)
     : object_(object), path_(std::move(jsonPath)), file_(std::move(file)) {
-    if (!object_.is_object()) Fail(path_, std::string("expected an object, found ") + JsonFormat::TypeName(object_));
+    if (!object_.is_object())
+        Fail(path_, std::string("expected an object, found ") + JsonFormat::TypeName(object_));
 }
 
 void JsonReadVisitor::Fail(const std::string& jsonPath, const std::string& message) const {
@@ -42,7 +43,8 @@ const Json* JsonReadVisitor::Take(const char* name) {
     return &*it;
 }
 
-void JsonReadVisitor::CheckNoUnknownFields(const std::vector<std::string>& reserved, const std::string& owner) const {
+void JsonReadVisitor::CheckNoUnknownFields(const std::vector<std::string>& reserved,
+                                           const std::string& owner) const {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
         const std::string& key = it.key();
         if (taken_.count(key) || std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
@@ -192,7 +194,8 @@ void JsonReadVisitor::ReadList(const char* name, std::vector<T>& out, Conv conv,
     values.reserve(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
         T item{};
-        if (!conv((*j)[i], item)) Fail(JsonFormat::Child(PathOf(name), i), std::string("expected ") + expected);
+        if (!conv((*j)[i], item))
+            Fail(JsonFormat::Child(PathOf(name), i), std::string("expected ") + expected);
         values.push_back(std::move(item));
     }
     out = std::move(values);
@@ -239,14 +242,18 @@ void JsonReadVisitor::Ref(const char* name, RefSlot slot) {
     PendingRef r;
     r.jsonPath = PathOf(name);
     r.slot = slot;
-    if (j->is_string()) r.paths.emplace_back(j->get<std::string>());
-    else if (j->is_null()) r.paths.emplace_back(std::nullopt);
-    else Fail(r.jsonPath, "expected an object path (a string) or null");
+    if (j->is_string())
+        r.paths.emplace_back(j->get<std::string>());
+    else if (j->is_null())
+        r.paths.emplace_back(std::nullopt);
+    else
+        Fail(r.jsonPath, "expected an object path (a string) or null");
     refs_.push_back(std::move(r));
 }
 
 void JsonReadVisitor::RefList(const char* name, RefSlot slot, std::vector<GameObject*>& current,
-                              void (*assignAll)(void* field, const std::vector<GameObject*>& objects, bool& ok)) {
+                              void (*assignAll)(void* field, const std::vector<GameObject*>& objects,
+                                                bool& ok)) {
     (void)current;
     const Json* j = Take(name);
     if (!j) return;
@@ -258,9 +265,12 @@ void JsonReadVisitor::RefList(const char* name, RefSlot slot, std::vector<GameOb
     if (!j->is_array()) Fail(r.jsonPath, "expected an array of object paths");
     for (size_t i = 0; i < j->size(); ++i) {
         const Json& e = (*j)[i];
-        if (e.is_string()) r.paths.emplace_back(e.get<std::string>());
-        else if (e.is_null()) r.paths.emplace_back(std::nullopt);
-        else Fail(JsonFormat::Child(r.jsonPath, i), "expected an object path (a string) or null");
+        if (e.is_string())
+            r.paths.emplace_back(e.get<std::string>());
+        else if (e.is_null())
+            r.paths.emplace_back(std::nullopt);
+        else
+            Fail(JsonFormat::Child(r.jsonPath, i), "expected an object path (a string) or null");
     }
     refs_.push_back(std::move(r));
 }

@@ -38,7 +38,9 @@ public:
 class RefReader : public RefOnlyVisitor {
 public:
     std::vector<std::vector<GameObject*>> refs;
-    void Ref(const char*, RefSlot slot) override { refs.push_back({slot.read ? slot.read(slot.field) : nullptr}); }
+    void Ref(const char*, RefSlot slot) override {
+        refs.push_back({slot.read ? slot.read(slot.field) : nullptr});
+    }
     void RefList(const char*, RefSlot, std::vector<GameObject*>& current,
                  void (*)(void*, const std::vector<GameObject*>&, bool&)) override {
         refs.push_back(current);
@@ -48,7 +50,8 @@ public:
 // Sets the copy's references: objects of the subtree map to their copies, others stay.
 class RefWriter : public RefOnlyVisitor {
 public:
-    RefWriter(const std::vector<std::vector<GameObject*>>& refs, const std::unordered_map<GameObject*, GameObject*>& map)
+    RefWriter(const std::vector<std::vector<GameObject*>>& refs,
+              const std::unordered_map<GameObject*, GameObject*>& map)
         : refs_(refs), map_(map) {}
     void Ref(const char*, RefSlot slot) override {
         if (next_ >= refs_.size() || refs_[next_].empty()) return;
@@ -77,7 +80,8 @@ void Pair(GameObject* a, GameObject* b, std::vector<std::pair<GameObject*, GameO
     out.emplace_back(a, b);
     const auto& ca = a->transform()->children();
     const auto& cb = b->transform()->children();
-    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i) Pair(ca[i]->gameObject(), cb[i]->gameObject(), out);
+    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
+        Pair(ca[i]->gameObject(), cb[i]->gameObject(), out);
 }
 
 class ConstructionScope {
@@ -138,7 +142,8 @@ GameObject* ObjectCloner::Copy(GameObject* original, Transform* parent, const Co
     return copy;
 }
 
-GameObject* ObjectCloner::CloneOrThrow(GameObject* original, Transform* parent, const ComponentRegistry& registry) {
+GameObject* ObjectCloner::CloneOrThrow(GameObject* original, Transform* parent,
+                                       const ComponentRegistry& registry) {
     return Copy(original, parent, registry, nullptr, nullptr);
 }
 
@@ -151,7 +156,8 @@ GameObject* ObjectCloner::Clone(GameObject* original, Transform* parent) {
     }
 }
 
-GameObject* ObjectCloner::Clone(GameObject* original, Transform* parent, Vector3 position, Quaternion rotation) {
+GameObject* ObjectCloner::Clone(GameObject* original, Transform* parent, Vector3 position,
+                                Quaternion rotation) {
     try {
         return Copy(original, parent, ComponentRegistry::global(), &position, &rotation);
     } catch (const AssetError& e) {

@@ -16,7 +16,8 @@ class Transform;
 class ObjectCloner {
 public:
     // Throws AssetError (a kind missing from the registry, say).
-    static GameObject* CloneOrThrow(GameObject* original, Transform* parent, const ComponentRegistry& registry);
+    static GameObject* CloneOrThrow(GameObject* original, Transform* parent,
+                                    const ComponentRegistry& registry);
     // The game's form, with the global registry: a failure is logged and gives nullptr.
     static GameObject* Clone(GameObject* original, Transform* parent = nullptr);
     static GameObject* Clone(GameObject* original, Transform* parent, Vector3 position, Quaternion rotation);

@@ -31,8 +31,10 @@ Json ObjectWriter::WriteNode(GameObject* go, const Options& o) {
     node["name"] = go->name();
     node["tag"] = go->tag();
     std::string_view layerName = Layers::LayerToName(go->layer());
-    if (layerName.empty()) node["layer"] = go->layer();
-    else node["layer"] = std::string(layerName);
+    if (layerName.empty())
+        node["layer"] = go->layer();
+    else
+        node["layer"] = std::string(layerName);
     node["active"] = go->activeSelf();
 
     Transform* t = go->transform();

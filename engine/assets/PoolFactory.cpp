@@ -6,7 +6,9 @@
 
 namespace engine {
 
-PoolFactory::Make PoolFactory::ForTemplate(std::string path) { return ForTemplate(std::move(path), Resources::global()); }
+PoolFactory::Make PoolFactory::ForTemplate(std::string path) {
+    return ForTemplate(std::move(path), Resources::global());
+}
 
 PoolFactory::Make PoolFactory::ForExistingTemplate(const std::string& path) {
     if (!Resources::global().Exists(path, "Template")) return {};

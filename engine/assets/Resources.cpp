@@ -31,7 +31,8 @@ bool IsInside(const fs::path& inner, const fs::path& root) {
 
 std::string RootList(const std::vector<fs::path>& roots) {
     std::string out;
-    for (size_t i = 0; i < roots.size(); ++i) out += (i ? ", " : "") + AssetError::DisplayName(roots[i].string());
+    for (size_t i = 0; i < roots.size(); ++i)
+        out += (i ? ", " : "") + AssetError::DisplayName(roots[i].string());
     return out.empty() ? "(no resource folders)" : out;
 }
 
@@ -54,9 +55,13 @@ Resources::Resources(std::vector<fs::path> roots, const ComponentRegistry* regis
     kinds_["Material"] = {".json"};
 }
 
-fs::path Resources::DefaultAssetsDir() { return fs::path(IRONLANE_ASSETS_DIR); }
+fs::path Resources::DefaultAssetsDir() {
+    return fs::path(IRONLANE_ASSETS_DIR);
+}
 
-std::vector<fs::path> Resources::DefaultRoots() { return RootsFor(DefaultAssetsDir()); }
+std::vector<fs::path> Resources::DefaultRoots() {
+    return RootsFor(DefaultAssetsDir());
+}
 
 std::vector<fs::path> Resources::RootsFor(const fs::path& assetsDir) {
     return {assetsDir / "resources", fs::path(IRONLANE_GENERATED_DIR) / "resources"};
@@ -100,7 +105,8 @@ void Resources::CheckPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (seg.empty()) refuse("it has an empty folder name");
         if (seg == "..") refuse("it tries to leave the assets folder");
         if (seg == ".") refuse("it has a '.' folder name");
@@ -124,7 +130,8 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
     for (const auto& e : exts) names.push_back(std::string(path) + e);
     // A path that already ends in one of the kind's extensions names its file exactly.
     for (const auto& e : exts)
-        if (path.size() > e.size() && path.substr(path.size() - e.size()) == e) names.insert(names.begin(), std::string(path));
+        if (path.size() > e.size() && path.substr(path.size() - e.size()) == e)
+            names.insert(names.begin(), std::string(path));
     for (const fs::path& root : roots_) {
         for (const std::string& name : names) {
             fs::path candidate = root / name;
@@ -134,14 +141,15 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
             fs::path realRoot = fs::canonical(root, ec);
             if (ec || !IsInside(real, realRoot))
                 throw AssetError("resource path \"" + std::string(path) + "\" is refused: its file " +
-                                 AssetError::DisplayName(candidate.string()) + " leads outside the assets folder");
+                                 AssetError::DisplayName(candidate.string()) +
+                                 " leads outside the assets folder");
             return candidate;
         }
     }
     std::string tried;
     for (size_t i = 0; i < names.size(); ++i) tried += (i ? " or " : "") + names[i];
-    throw AssetError("no " + std::string(kind) + " \"" + std::string(path) + "\" (looked for " + tried + " in " +
-                     RootList(roots_) + ")");
+    throw AssetError("no " + std::string(kind) + " \"" + std::string(path) + "\" (looked for " + tried +
+                     " in " + RootList(roots_) + ")");
 }
 
 Resources::CachedTemplate& Resources::Cached(std::string_view path) {
@@ -155,25 +163,31 @@ Resources::CachedTemplate& Resources::Cached(std::string_view path) {
     return templates_.emplace(std::string(path), std::move(entry)).first->second;
 }
 
-const Json& Resources::Template(std::string_view path) { return Cached(path).json; }
+const Json& Resources::Template(std::string_view path) {
+    return Cached(path).json;
+}
 
-std::string Resources::TemplateFile(std::string_view path) { return Cached(path).file; }
+std::string Resources::TemplateFile(std::string_view path) {
+    return Cached(path).file;
+}
 
 GameObject* Resources::Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
                              const Quaternion* rotation) {
     CachedTemplate& t = Cached(path);
-    std::string stem = std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+    std::string stem =
+        std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     TemplateLoader::Options options;
     options.defaultName = stem;
-    return TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position, rotation, options);
+    return TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position, rotation,
+                                       options);
 }
 
 GameObject* Resources::InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent) {
     return Build(path, scene, parent, nullptr, nullptr);
 }
 
-GameObject* Resources::InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent, Vector3 position,
-                                          Quaternion rotation) {
+GameObject* Resources::InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent,
+                                          Vector3 position, Quaternion rotation) {
     return Build(path, scene, parent, &position, &rotation);
 }
 

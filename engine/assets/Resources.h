@@ -32,8 +32,7 @@ public:
     static Resources& global();
 
     Resources();  // the build's roots and the global component registry
-    explicit Resources(std::vector<std::filesystem::path> roots,
-                       const ComponentRegistry* registry = nullptr);
+    explicit Resources(std::vector<std::filesystem::path> roots, const ComponentRegistry* registry = nullptr);
 
     // assets/resources of the source tree, then generated/resources of the build.
     static std::vector<std::filesystem::path> DefaultRoots();

@@ -10,13 +10,16 @@ namespace engine {
 SceneLoader::SceneLoader(const ComponentRegistry& registry, const Resources& resources)
     : registry_(registry), resources_(resources) {}
 
-std::string SceneLoader::DefaultScenePath() { return (Resources::DefaultAssetsDir() / "scenes" / "main.json").string(); }
+std::string SceneLoader::DefaultScenePath() {
+    return (Resources::DefaultAssetsDir() / "scenes" / "main.json").string();
+}
 
 std::vector<GameObject*> SceneLoader::LoadFile(Scene& scene, const std::string& path) const {
     return Load(scene, JsonFormat::ParseFile(path), AssetError::DisplayName(path));
 }
 
-std::vector<GameObject*> SceneLoader::Load(Scene& scene, const Json& doc, const std::string& displayName) const {
+std::vector<GameObject*> SceneLoader::Load(Scene& scene, const Json& doc,
+                                           const std::string& displayName) const {
     if (!doc.is_object()) throw AssetError(displayName, "", "expected an object {\"objects\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "name")

@@ -14,7 +14,9 @@ namespace {
 // Deeper than any real hierarchy; keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 
-bool IsRect(const Transform* t) { return t && std::string_view(t->kindName()) != "Transform"; }
+bool IsRect(const Transform* t) {
+    return t && std::string_view(t->kindName()) != "Transform";
+}
 
 // Ends construction however the load ends.
 class ConstructionScope {
@@ -32,10 +34,14 @@ private:
 
 TemplateLoader::TemplateLoader(Scene& scene, const ComponentRegistry& registry, const Resources* resources,
                                std::string file, Options options)
-    : scene_(scene), registry_(registry), resources_(resources), file_(std::move(file)), options_(std::move(options)) {}
+    : scene_(scene),
+      registry_(registry),
+      resources_(resources),
+      file_(std::move(file)),
+      options_(std::move(options)) {}
 
 const std::vector<std::string>& TemplateLoader::NodeKeys() {
-    static const std::vector<std::string> keys = {"name", "tag",  "layer",      "active",
+    static const std::vector<std::string> keys = {"name",      "tag",  "layer",      "active",
                                                   "transform", "rect", "components", "children"};
     return keys;
 }
@@ -54,15 +60,16 @@ GameObject* TemplateLoader::Build(const Json& node, const std::string& jsonPath,
     return go;
 }
 
-GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path, Transform* parent, int depth) {
+GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path, Transform* parent,
+                                      int depth) {
     if (depth > kMaxDepth) Fail(path, "objects nested too deeply");
     if (!node.is_object()) Fail(path, std::string("expected an object, found ") + JsonFormat::TypeName(node));
     for (auto it = node.begin(); it != node.end(); ++it) {
         const auto& keys = NodeKeys();
         if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-            Fail(JsonFormat::Child(path, it.key()),
-                 "unknown key \"" + it.key() +
-                     "\" of an object (known: name, tag, layer, active, transform, rect, components, children)");
+            Fail(JsonFormat::Child(path, it.key()), "unknown key \"" + it.key() +
+                                                        "\" of an object (known: name, tag, layer, active, "
+                                                        "transform, rect, components, children)");
     }
 
     std::string name = depth == 0 ? options_.defaultName : "GameObject";
@@ -81,7 +88,8 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
         int layer = -1;
         if (it->is_string()) {
             layer = Layers::NameToLayer(it->get<std::string>());
-            if (layer < 0) Fail(JsonFormat::Child(path, "layer"), "unknown layer \"" + it->get<std::string>() + "\"");
+            if (layer < 0)
+                Fail(JsonFormat::Child(path, "layer"), "unknown layer \"" + it->get<std::string>() + "\"");
         } else if (!JsonReadVisitor::ToInt(*it, layer) || layer < 0 || layer >= Layers::kCount) {
             Fail(JsonFormat::Child(path, "layer"), "expected a layer name or a number from 0 to 31");
         }
@@ -117,7 +125,8 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) Fail(JsonFormat::Child(path, "children"), "expected an array");
         for (size_t i = 0; i < it->size(); ++i)
-            BuildNode((*it)[i], JsonFormat::Child(JsonFormat::Child(path, "children"), i), go->transform(), depth + 1);
+            BuildNode((*it)[i], JsonFormat::Child(JsonFormat::Child(path, "children"), i), go->transform(),
+                      depth + 1);
     }
     return go;
 }
@@ -140,7 +149,8 @@ void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::
         std::string rectPath = JsonFormat::Child(path, "rect");
         if (!IsRect(t)) {
             // No UI module to read it yet: the block must still be an object.
-            if (!it->is_object()) Fail(rectPath, std::string("expected an object, found ") + JsonFormat::TypeName(*it));
+            if (!it->is_object())
+                Fail(rectPath, std::string("expected an object, found ") + JsonFormat::TypeName(*it));
             return;
         }
         JsonReadVisitor r(*it, rectPath, file_);
@@ -151,13 +161,15 @@ void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::
 }
 
 void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::string& path) {
-    if (!comp.is_object()) Fail(path, std::string("expected a component object, found ") + JsonFormat::TypeName(comp));
+    if (!comp.is_object())
+        Fail(path, std::string("expected a component object, found ") + JsonFormat::TypeName(comp));
     auto kindIt = comp.find("kind");
     if (kindIt == comp.end()) Fail(path, "a component needs a \"kind\"");
     if (!kindIt->is_string()) Fail(JsonFormat::Child(path, "kind"), "expected a string");
     const std::string kind = kindIt->get<std::string>();
     if (kind == "Transform" || (IsRect(go->transform()) && kind == go->transform()->kindName()))
-        Fail(JsonFormat::Child(path, "kind"), "the transform is set by the object's \"transform\" (and \"rect\") block");
+        Fail(JsonFormat::Child(path, "kind"),
+             "the transform is set by the object's \"transform\" (and \"rect\") block");
     Component* c = registry_.Create(kind, *go);
     if (!c) Fail(JsonFormat::Child(path, "kind"), "unknown component kind \"" + kind + "\"");
 
@@ -176,7 +188,8 @@ void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::
 }
 
 GameObject* TemplateLoader::Lookup(const std::string& p) const {
-    if (!p.empty() && p[0] == '/') return p.size() > 1 ? scene_.FindPath(std::string_view(p).substr(1)) : nullptr;
+    if (!p.empty() && p[0] == '/')
+        return p.size() > 1 ? scene_.FindPath(std::string_view(p).substr(1)) : nullptr;
     if (options_.refBase == RefBase::TemplateRoot) {
         if (built_.empty()) return nullptr;
         if (p == ".") return built_.front();
@@ -207,9 +220,9 @@ void TemplateLoader::ResolveRef(const PendingRef& ref) const {
         if (p.empty() || p == "/") Fail(where, "an empty object path (write null for no object)");
         GameObject* go = Lookup(p);
         if (!go) {
-            std::string base = p[0] == '/'              ? "in the scene"
+            std::string base = p[0] == '/'                                 ? "in the scene"
                                : options_.refBase == RefBase::TemplateRoot ? "below the template's root"
-                                                                            : "in this file";
+                                                                           : "in this file";
             Fail(where, "no object at \"" + p + "\" " + base);
         }
         if (!ref.list && !ref.slot.assign(ref.slot.field, go))
@@ -224,7 +237,9 @@ void TemplateLoader::ResolveRef(const PendingRef& ref) const {
                 // A one-entry list tells which entry lacks the kind (the load fails either way).
                 bool one = true;
                 ref.assignAll(ref.slot.field, std::vector<GameObject*>{objects[i]}, one);
-                if (!one) Fail(JsonFormat::Child(ref.jsonPath, i), "object \"" + *ref.paths[i] + "\" has no " + ref.slot.kind);
+                if (!one)
+                    Fail(JsonFormat::Child(ref.jsonPath, i),
+                         "object \"" + *ref.paths[i] + "\" has no " + ref.slot.kind);
             }
             Fail(ref.jsonPath, std::string("an object in the list has no ") + ref.slot.kind);
         }
@@ -259,8 +274,8 @@ void TemplateLoader::Abandon() {
 
 GameObject* TemplateLoader::Instantiate(const Json& node, const std::string& file, Scene& scene,
                                         const ComponentRegistry& registry, const Resources* resources,
-                                        Transform* parent, const Vector3* position, const Quaternion* rotation,
-                                        const Options& options) {
+                                        Transform* parent, const Vector3* position,
+                                        const Quaternion* rotation, const Options& options) {
     TemplateLoader loader(scene, registry, resources, file, options);
     GameObject* root = nullptr;
     {

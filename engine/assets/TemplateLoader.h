@@ -29,13 +29,13 @@ public:
     enum class RefBase { TemplateRoot, TopLevel };
     struct Options {
         RefBase refBase = RefBase::TemplateRoot;
-        bool resolveRefs = true;      // copies set their references themselves
+        bool resolveRefs = true;  // copies set their references themselves
         bool checkResources = true;
         std::string defaultName = "GameObject";  // for a root without "name"
     };
 
-    TemplateLoader(Scene& scene, const ComponentRegistry& registry, const Resources* resources, std::string file,
-                   Options options);
+    TemplateLoader(Scene& scene, const ComponentRegistry& registry, const Resources* resources,
+                   std::string file, Options options);
 
     // Builds one object and its children below `parent`; call inside Begin/EndConstruction.
     GameObject* Build(const Json& node, const std::string& jsonPath, Transform* parent);
@@ -47,8 +47,9 @@ public:
 
     // The whole job for one template: construction, build, references, pose, then activation.
     static GameObject* Instantiate(const Json& node, const std::string& file, Scene& scene,
-                                   const ComponentRegistry& registry, const Resources* resources, Transform* parent,
-                                   const Vector3* position, const Quaternion* rotation, const Options& options);
+                                   const ComponentRegistry& registry, const Resources* resources,
+                                   Transform* parent, const Vector3* position, const Quaternion* rotation,
+                                   const Options& options);
 
     // Keys of an object node that are not component fields.
     static const std::vector<std::string>& NodeKeys();

@@ -8,7 +8,9 @@ using apptest::ScratchDir;
 
 namespace {
 
-bool OneLine(const std::string& s) { return !s.empty() && s.find('\n') == s.size() - 1; }
+bool OneLine(const std::string& s) {
+    return !s.empty() && s.find('\n') == s.size() - 1;
+}
 
 // Presses, drags, clicks (one on nothing, which the log reports), ads and keys over two seconds.
 const char* kScript = R"({"screen": [1080, 2340], "seed": 11}
@@ -44,14 +46,18 @@ TEST(AppBinaryTest, HelpListsTheOptionsAndExitsCleanly) {
 
 TEST(AppBinaryTest, BadStartsExitWithCodeTwoAndOneLine) {
     ScratchDir dir;
-    apptest::WriteFile(dir / "bad.jsonl", "{\"frame\": 1, \"key\": \"escape\"}\n{\"frame\": 2, \"pointer\": \"tap\"}\n");
-    apptest::WriteFile(dir / "assets/scenes/main.json", R"({"objects": [{"name": "A", "components": [{"kind": "Nope"}]}]})");
+    apptest::WriteFile(dir / "bad.jsonl",
+                       "{\"frame\": 1, \"key\": \"escape\"}\n{\"frame\": 2, \"pointer\": \"tap\"}\n");
+    apptest::WriteFile(dir / "assets/scenes/main.json",
+                       R"({"objects": [{"name": "A", "components": [{"kind": "Nope"}]}]})");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--warp"}, "--warp: unknown option"},
         {{"--headless", "--frames", "ten"}, "--frames: expected a whole number"},
         {{"--headless", "--frames", "1", "--input", (dir / "bad.jsonl").string()}, "bad.jsonl: line 2:"},
-        {{"--headless", "--frames", "1", "--input", (dir / "missing.jsonl").string()}, "missing.jsonl: cannot be read"},
-        {{"--headless", "--frames", "1", "--dump", (dir / "no/such/dir/d.json").string()}, "cannot be written"},
+        {{"--headless", "--frames", "1", "--input", (dir / "missing.jsonl").string()},
+         "missing.jsonl: cannot be read"},
+        {{"--headless", "--frames", "1", "--dump", (dir / "no/such/dir/d.json").string()},
+         "cannot be written"},
         {{"--headless", "--frames", "1", "--assets", (dir / "nowhere").string()}, "not an assets folder"},
         {{"--headless", "--frames", "1", "--assets", (dir / "assets").string()},
          "main.json: /objects/0/components/0/kind: unknown component kind \"Nope\""},
@@ -72,14 +78,22 @@ TEST(AppBinaryTest, RecordedInputReplaysToTheSameDumpBytes) {
     apptest::WriteFile(dir / "in.jsonl", kScript);
     apptest::WriteFile(dir / "assets/scenes/main.json", apptest::kButtonScene);
     auto run = [&](const std::string& dump, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--headless", "--seconds", "2", "--dump", (dir / dump).string(),
-                                         "--dump-every", "20", "--assets", (dir / "assets").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--seconds",
+                                         "2",
+                                         "--dump",
+                                         (dir / dump).string(),
+                                         "--dump-every",
+                                         "20",
+                                         "--assets",
+                                         (dir / "assets").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto r = RunIronlane(args, dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return apptest::ReadFile(dir / dump);
     };
-    std::string a = run("a.jsonl", {"--input", (dir / "in.jsonl").string(), "--record", (dir / "rec.jsonl").string()});
+    std::string a =
+        run("a.jsonl", {"--input", (dir / "in.jsonl").string(), "--record", (dir / "rec.jsonl").string()});
     std::string b = run("b.jsonl", {"--input", (dir / "in.jsonl").string()});
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
@@ -107,9 +121,10 @@ TEST(AppBinaryTest, TheRealGameRunsTheSameTwiceForOneSeedAndScript) {
     ScratchDir dir;
     apptest::WriteFile(dir / "game.jsonl", kGameScript);
     auto run = [&](const std::string& dump, const std::string& seed) {
-        auto r = RunIronlane({"--headless", "--seconds", "4", "--seed", seed, "--input", (dir / "game.jsonl").string(),
-                              "--dump", (dir / dump).string(), "--dump-every", "30"},
-                             dir);
+        auto r = RunIronlane(
+            {"--headless", "--seconds", "4", "--seed", seed, "--input", (dir / "game.jsonl").string(),
+             "--dump", (dir / dump).string(), "--dump-every", "30"},
+            dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return apptest::ReadFile(dir / dump);
     };

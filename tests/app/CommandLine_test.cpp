@@ -1,15 +1,37 @@
+#include "engine/app/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/AppError.h"
-#include "engine/app/CommandLine.h"
 
 using namespace engine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    GameOptions o = CommandLine::Parse({"--headless", "--dt", "0.02", "--seed=18446744073709551615", "--frames", "10",
-                                        "--seconds", "2.5", "--input", "in.jsonl", "--record=rec.jsonl", "--dump",
-                                        "d.json", "--dump-every", "5", "--screen", "540x1170", "--lang", "en",
-                                        "--assets", "/opt/ironlane", "--settings", "s.json", "--screenshot", "a.png"});
+    GameOptions o = CommandLine::Parse({"--headless",
+                                        "--dt",
+                                        "0.02",
+                                        "--seed=18446744073709551615",
+                                        "--frames",
+                                        "10",
+                                        "--seconds",
+                                        "2.5",
+                                        "--input",
+                                        "in.jsonl",
+                                        "--record=rec.jsonl",
+                                        "--dump",
+                                        "d.json",
+                                        "--dump-every",
+                                        "5",
+                                        "--screen",
+                                        "540x1170",
+                                        "--lang",
+                                        "en",
+                                        "--assets",
+                                        "/opt/ironlane",
+                                        "--settings",
+                                        "s.json",
+                                        "--screenshot",
+                                        "a.png"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
@@ -67,8 +89,8 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
 
 TEST(CommandLineTest, HelpListsEveryOption) {
     std::string help = CommandLine::HelpText();
-    for (const char* name : {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record",
-                             "--dump", "--dump-every", "--screen", "--lang", "--assets", "--settings",
-                             "--screenshot"})
+    for (const char* name :
+         {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record", "--dump",
+          "--dump-every", "--screen", "--lang", "--assets", "--settings", "--screenshot"})
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
 }

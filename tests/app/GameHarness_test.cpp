@@ -1,7 +1,8 @@
+#include "support/GameHarness.h"
+
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "support/GameHarness.h"
 #include "engine/app/StateRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
@@ -10,7 +11,6 @@
 
 using namespace engine;
 using ironlane::GameHarness;
-
 
 TEST(GameHarnessTest, LoadsTheRealSceneAndSteps) {
     GameHarness h;
@@ -72,13 +72,14 @@ TEST(GameHarnessTest, TheDumpHoldsObjectsStateSettingsAndLog) {
     StateRegistry::global().Unregister("ScoreKeeper");
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "gameTime", "timeScale", "seed", "objects", "state",
-                                              "settings", "log"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "gameTime", "timeScale", "seed", "objects",
+                                              "state", "settings", "log"}));
     EXPECT_EQ(d["seed"], 1);
     EXPECT_EQ(d["state"]["ScoreKeeper"]["score"], 1250);
     EXPECT_EQ(d["settings"]["music"], 1);
     bool logged = false;
-    for (const Json& line : d["log"]) logged |= line.get<std::string>().find("tank low on shells") != std::string::npos;
+    for (const Json& line : d["log"])
+        logged |= line.get<std::string>().find("tank low on shells") != std::string::npos;
     EXPECT_TRUE(logged);
     const Json* labels = nullptr;
     for (const Json& o : d["objects"])

@@ -1,7 +1,8 @@
+#include "engine/app/InputScript.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/AppError.h"
-#include "engine/app/InputScript.h"
 #include "engine/app/InputSink.h"
 #include "engine/app/ScriptPlayer.h"
 
@@ -64,7 +65,8 @@ TEST(InputScriptTest, MalformedLinesNameTheFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1", "s.jsonl: line 1: malformed JSON"},
         {"[1]", "s.jsonl: line 1: expected a JSON object"},
-        {"{\"pointer\": \"down\", \"x\": 1, \"y\": 1}", "line 1: an event needs either \"frame\" or \"time\""},
+        {"{\"pointer\": \"down\", \"x\": 1, \"y\": 1}",
+         "line 1: an event needs either \"frame\" or \"time\""},
         {"{\"frame\": 1, \"time\": 1, \"key\": \"escape\"}", "either \"frame\" or \"time\""},
         {"{\"frame\": -1, \"key\": \"escape\"}", "\"frame\" must be a whole number"},
         {"{\"frame\": 1.5, \"key\": \"escape\"}", "\"frame\" must be a whole number"},
@@ -78,8 +80,10 @@ TEST(InputScriptTest, MalformedLinesNameTheFileAndLine) {
         {"{\"frame\": 1, \"ads\": \"maybe\"}", "\"ads\" must be"},
         {"{\"frame\": 1, \"key\": \"f1\"}", "\"key\" must be"},
         {"{\"frame\": 1, \"key\": 27}", "\"key\" must be a string"},
-        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"frame\": 4, \"key\": \"escape\"}", "line 2: frames must not go back"},
-        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"seed\": 3}", "line 2: the screen and seed line must come first"},
+        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"frame\": 4, \"key\": \"escape\"}",
+         "line 2: frames must not go back"},
+        {"{\"frame\": 5, \"key\": \"escape\"}\n{\"seed\": 3}",
+         "line 2: the screen and seed line must come first"},
         {"{\"seed\": -3}", "\"seed\" must be a whole number"},
         {"{\"screen\": [1080]}", "\"screen\" must be [width, height]"},
         {"{\"seed\": 3, \"speed\": 2}", "unknown key \"speed\" in the header"},

@@ -42,10 +42,18 @@ void GameHarness::StepSeconds(double gameSeconds, int maxFrames) {
     for (int i = 0; i < maxFrames && scene().time().time() < end; ++i) session_->Step();
 }
 
-void GameHarness::PointerDown(float x, float y) { session_->input().PointerDown({x, y}); }
-void GameHarness::PointerMove(float x, float y) { session_->input().PointerMove({x, y}); }
-void GameHarness::PointerUp(float x, float y) { session_->input().PointerUp({x, y}); }
-bool GameHarness::Click(const std::string& path) { return session_->input().Click(path); }
+void GameHarness::PointerDown(float x, float y) {
+    session_->input().PointerDown({x, y});
+}
+void GameHarness::PointerMove(float x, float y) {
+    session_->input().PointerMove({x, y});
+}
+void GameHarness::PointerUp(float x, float y) {
+    session_->input().PointerUp({x, y});
+}
+bool GameHarness::Click(const std::string& path) {
+    return session_->input().Click(path);
+}
 
 bool GameHarness::ClickAndStep(const std::string& path) {
     if (!Click(path)) return false;
@@ -73,14 +81,17 @@ engine::Json GameHarness::Fields(const std::string& path, const std::string& kin
     return it == comps.end() ? engine::Json(nullptr) : *it;
 }
 
-engine::Json GameHarness::Field(const std::string& path, const std::string& kind, const std::string& field) const {
+engine::Json GameHarness::Field(const std::string& path, const std::string& kind,
+                                const std::string& field) const {
     engine::Json fields = Fields(path, kind);
     if (!fields.is_object()) return nullptr;
     auto it = fields.find(field);
     return it == fields.end() ? engine::Json(nullptr) : *it;
 }
 
-engine::Json GameHarness::Dump() const { return session_->Dump(); }
+engine::Json GameHarness::Dump() const {
+    return session_->Dump();
+}
 
 std::vector<engine::Json> GameHarness::ReadDumpFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,11 +1,11 @@
 #pragma once
 // Component kinds and a scratch resources folder shared by the asset tests.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"

@@ -23,7 +23,8 @@ const char* kSeed = R"({"name": "Tank", "tag": "Player", "layer": "Player", "act
 void LoadOrReject(Scene& scene, const ComponentRegistry& registry, const std::string& text) {
     try {
         Json doc = JsonFormat::Parse(text, "fuzz.json");
-        TemplateLoader::Instantiate(doc, "fuzz.json", scene, registry, nullptr, nullptr, nullptr, nullptr, {});
+        TemplateLoader::Instantiate(doc, "fuzz.json", scene, registry, nullptr, nullptr, nullptr, nullptr,
+                                    {});
     } catch (const AssetError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("fuzz.json: ", 0), 0u) << e.what();
     }
@@ -46,11 +47,18 @@ TEST(LoaderFuzzTest, TruncatedAndMutatedTemplatesNeverCrash) {
         int edits = rng.RangeInclusive(1, 4);
         for (int e = 0; e < edits; ++e) {
             size_t at = static_cast<size_t>(rng.RangeInclusive(0, static_cast<int>(text.size()) - 1));
-            char c = alphabet[static_cast<size_t>(rng.RangeInclusive(0, static_cast<int>(alphabet.size()) - 1))];
+            char c =
+                alphabet[static_cast<size_t>(rng.RangeInclusive(0, static_cast<int>(alphabet.size()) - 1))];
             switch (rng.RangeInclusive(0, 2)) {
-                case 0: text[at] = c; break;
-                case 1: text.erase(at, 1); break;
-                default: text.insert(at, 1, c); break;
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                default:
+                    text.insert(at, 1, c);
+                    break;
             }
         }
         LoadOrReject(scene, registry, text);

@@ -1,8 +1,9 @@
+#include "engine/assets/ObjectCloner.h"
+
 #include <gtest/gtest.h>
 
 #include "AssetTestKinds.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/ObjectCloner.h"
 #include "engine/assets/ObjectWriter.h"
 #include "engine/assets/TemplateLoader.h"
 

@@ -1,8 +1,9 @@
+#include "engine/assets/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include "AssetTestKinds.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/Resources.h"
 
 using namespace engine;
 using namespace assettest;
@@ -48,7 +49,8 @@ TEST(ResourcesTest, PathsThatTryToLeaveTheFolderAreRefused) {
     std::filesystem::create_symlink(dir.path() / "secret.json", dir.path() / "resources/Prefab/Escape.json");
     std::filesystem::create_symlink(dir.path() / "resources/Prefab/Shell.json",
                                     dir.path() / "resources/Prefab/Alias.json");
-    EXPECT_NE(ErrorOf(r, "Prefab/Escape", "Template").find("leads outside the assets folder"), std::string::npos);
+    EXPECT_NE(ErrorOf(r, "Prefab/Escape", "Template").find("leads outside the assets folder"),
+              std::string::npos);
     EXPECT_EQ(ErrorOf(r, "Prefab/Alias", "Template"), "");
 }
 
@@ -67,7 +69,8 @@ TEST(ResourcesTest, KindsPickExtensionsAndRootsAreSearchedInOrder) {
     EXPECT_TRUE(r.Exists("UI/ico_skill_3.png", "Sprite"));  // an exact file name works too
     EXPECT_FALSE(r.Exists("UI/ico_skill_3", "Template"));
     std::string err = ErrorOf(r, "UI/ico_skill_9", "Sprite");
-    EXPECT_NE(err.find("no Sprite \"UI/ico_skill_9\" (looked for UI/ico_skill_9.png in "), std::string::npos) << err;
+    EXPECT_NE(err.find("no Sprite \"UI/ico_skill_9\" (looked for UI/ico_skill_9.png in "), std::string::npos)
+        << err;
     r.RegisterKind("Font", {".ttf"});
     dir.Write("b/resources/Fonts/main.ttf", "");
     EXPECT_TRUE(r.Exists("Fonts/main", "Font"));

@@ -50,18 +50,24 @@ TEST_F(TemplateLoaderTest, EveryErrorNamesTheFileAndTheJsonPath) {
         {R"({"name": "A", "children": [{"components": [{"kind": "Gun", "shoot_intrv": "fast"}]}]})",
          "/children/0/components/0/shoot_intrv", "expected a number"},
         {R"({"components": [{"kind": "Gun", "ammo": 2.5}]})", "/components/0/ammo", "expected an integer"},
-        {R"({"components": [{"kind": "Gun", "auto_fire": 1}]})", "/components/0/auto_fire", "expected true or false"},
-        {R"({"components": [{"kind": "Gun", "offset": [1, 2]}]})", "/components/0/offset", "array of 3 numbers"},
-        {R"({"components": [{"kind": "Gun", "ints": [1, "x"]}]})", "/components/0/ints/1", "expected integers"},
+        {R"({"components": [{"kind": "Gun", "auto_fire": 1}]})", "/components/0/auto_fire",
+         "expected true or false"},
+        {R"({"components": [{"kind": "Gun", "offset": [1, 2]}]})", "/components/0/offset",
+         "array of 3 numbers"},
+        {R"({"components": [{"kind": "Gun", "ints": [1, "x"]}]})", "/components/0/ints/1",
+         "expected integers"},
         {R"({"components": [{"kind": "Gun", "tint": "#12345G"}]})", "/components/0/tint", "colour"},
-        {R"({"components": [{"kind": "Gun", "shoot_intrv": 1e300}]})", "/components/0/shoot_intrv", "a number"},
+        {R"({"components": [{"kind": "Gun", "shoot_intrv": 1e300}]})", "/components/0/shoot_intrv",
+         "a number"},
         {R"({"components": [{"kind": "Gunn"}]})", "/components/0/kind", "unknown component kind \"Gunn\""},
         {R"({"components": [{"ammo": 3}]})", "/components/0", "needs a \"kind\""},
         {R"({"components": [{"kind": "Transform"}]})", "/components/0/kind", "\"transform\""},
         {R"({"components": [{"kind": "Gun", "shoot_interval": 1}]})", "/components/0/shoot_interval",
          "unknown field \"shoot_interval\" of Gun"},
-        {R"({"components": [{"kind": "Marker", "enabled": false}]})", "/components/0/enabled", "unknown field"},
-        {R"({"components": [{"kind": "Gun", "enabled": "no"}]})", "/components/0/enabled", "expected true or false"},
+        {R"({"components": [{"kind": "Marker", "enabled": false}]})", "/components/0/enabled",
+         "unknown field"},
+        {R"({"components": [{"kind": "Gun", "enabled": "no"}]})", "/components/0/enabled",
+         "expected true or false"},
         {R"({"colour": 1})", "/colour", "unknown key \"colour\""},
         {R"({"transform": {"position": [0, 0, 0], "rot": [0, 0, 0]}})", "/transform/rot", "unknown field"},
         {R"({"transform": {"scale": 2}})", "/transform/scale", "array of 3 numbers"},
@@ -157,8 +163,9 @@ TEST_F(TemplateLoaderTest, ReferencesResolveAfterTheWholeTreeIsBuilt) {
 }
 
 TEST_F(TemplateLoaderTest, TemplatesAreParsedOnceAndInstancesCarryTheirNames) {
-    dir.Write("resources/Prefab/CannonBall.json",
-              R"({"name": "CannonBall", "transform": {"position": [0, 0, 5]}, "components": [{"kind": "Gun"}]})");
+    dir.Write(
+        "resources/Prefab/CannonBall.json",
+        R"({"name": "CannonBall", "transform": {"position": [0, 0, 5]}, "components": [{"kind": "Gun"}]})");
     dir.Write("resources/Prefab/Unnamed.json", R"({"active": false, "components": [{"kind": "Gun"}]})");
     GameObject* holder = scene.CreateGameObject("Holder");
     holder->transform()->SetPosition({10, 0, 0});
@@ -191,8 +198,8 @@ TEST_F(TemplateLoaderTest, TemplatesAreParsedOnceAndInstancesCarryTheirNames) {
 }
 
 TEST_F(TemplateLoaderTest, RectanglesComeFromThePluggedFactory) {
-    registry.SetRectTransformFactory([](GameObject& go) -> Transform* { return go.ReplaceTransform<TestRect>(); },
-                                     {"TestCanvas"});
+    registry.SetRectTransformFactory(
+        [](GameObject& go) -> Transform* { return go.ReplaceTransform<TestRect>(); }, {"TestCanvas"});
     ASSERT_EQ(ErrorOf(R"({"name": "Root", "children": [
         {"name": "Canvas", "components": [{"kind": "TestCanvas"}], "children": [{"name": "Button",
             "children": [{"name": "Label"}]}]},
@@ -234,6 +241,7 @@ TEST_F(TemplateLoaderTest, SceneFilesResolveFromTheirTopLevel) {
         loader.LoadFile(scene, bad.string());
         FAIL() << "loaded a scene with an unknown key";
     } catch (const AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("bad.json: /object: unknown key"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("bad.json: /object: unknown key"), std::string::npos)
+            << e.what();
     }
 }
