@@ -313,9 +313,13 @@ void GameController::StartSpawnTasks() {
     for (const std::string* t : {&en_barrier, &en_ATgun, &en_Bunker, &en_ZeroFighter}) StartTask(SpownEnemy(*t));
 }
 
+float GameController::SpawnWait(float baseInterval, float draw) {
+    return std::clamp(baseInterval + draw, 0.05f, 100.0f);
+}
+
 engine::Task GameController::SpownEnemy(std::string em_go) {
     while (true) {
-        float wait = std::clamp(refreshTime(em_go) + engine::Random::global().Range(-0.5f, 0.5f), 0.05f, 100.0f);
+        float wait = SpawnWait(refreshTime(em_go), engine::Random::global().Range(-0.5f, 0.5f));
         co_await engine::WaitSeconds{wait};
         if (!PlayerTankUnit::isPlayerAct || !spownPos || em_go.empty()) continue;
         Vector3 at = spownPos->position() +

@@ -55,6 +55,9 @@ public:
     engine::Task SpownEnemy(std::string em_go);
     void ClearAllEnemys();
 
+    // The wait before the next placement: the base interval plus a draw from [-0.5, 0.5], kept
+    // within [0.05, 100] seconds.
+    static float SpawnWait(float baseInterval, float draw);
     // The base placement interval of an enemy template.
     float refreshTime(const std::string& enemyTemplate) const;
 

@@ -100,6 +100,8 @@ void Scene::DisableBehaviour(Behaviour* b) {
 }
 
 void Scene::Activate(GameObject* root) {
+    // Inside an outer construction nothing wakes: the tree is only being read.
+    if (constructing()) return;
     if (root->activeInHierarchy()) ActivateTree(root);
 }
 
