@@ -1,0 +1,94 @@
+// The game binary run the way tools run it: an input script in, dumps out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/GameHarness.h"
+
+namespace ironlane {
+namespace {
+
+std::string TempPath(const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" + name;
+}
+
+int RunGame(const std::string& args) {
+    std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless " + args + " 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
+    std::string script = TempPath("script.jsonl"), dump = TempPath("dump.jsonl");
+    {
+        std::ofstream s(script);
+        s << R"({"screen": [1080, 2340], "seed": 7})" << "\n"
+          << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})" << "\n"
+          << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})" << "\n";
+    }
+    // 40 s of driving at 60 frames per second, a snapshot every 10 s.
+    ASSERT_EQ(RunGame("--input " + script + " --frames 2432 --dump " + dump + " --dump-every 600"), 0);
+    std::vector<engine::Json> dumps = GameHarness::ReadDumpFile(dump);
+    ASSERT_GE(dumps.size(), 4u);
+    const engine::Json& last = dumps.back();
+    EXPECT_EQ(last["state"]["GameController"]["isGaming"], true);
+    // Distance score: a point every 2 s once the game runs.
+    int score = last["state"]["GameController"]["score"];
+    EXPECT_GE(score, 18);
+    EXPECT_LE(score, 20);
+
+    const engine::Json* tank = FindObject(last, "Player");
+    ASSERT_NE(tank, nullptr);
+    float tankZ = (*tank)["position"][2];
+    EXPECT_GT(tankZ, 250.0f);
+    // The tiles leap-frogged: one of them lies ahead of the tank, beyond the first two tiles.
+    float z1 = (*FindObject(last, "Floors/Floor_1"))["position"][2];
+    float z2 = (*FindObject(last, "Floors/Floor_2"))["position"][2];
+    EXPECT_GT(std::max(z1, z2), 200.0f);
+    EXPECT_LE(std::min(z1, z2), tankZ);
+    EXPECT_GE(std::max(z1, z2), tankZ);
+    // Enemies stand ahead within the lane; those left behind were cleared.
+    int ahead = 0;
+    for (const auto& o : last["objects"]) {
+        std::string path = o["path"];
+        if (path.rfind("pool/en_", 0) != 0 || path.find('/', 5) != std::string::npos || !o["active"]) continue;
+        EXPECT_LE(std::abs(float(o["position"][0])), 5.0f + 1e-3f) << path;
+        EXPECT_GT(float(o["position"][2]), tankZ - 30.0f) << path;
+        ++ahead;
+    }
+    EXPECT_GT(ahead, 5);
+    std::remove(script.c_str());
+    std::remove(dump.c_str());
+}
+
+TEST(ScriptedGame, TheSameSeedAndScriptGiveTheSameDump) {
+    std::string script = TempPath("script2.jsonl"), a = TempPath("a.json"), b = TempPath("b.json");
+    {
+        std::ofstream s(script);
+        s << R"({"seed": 11})" << "\n"
+          << R"({"frame": 5, "click": "Canvas/UI/MainBtns/btn_startGame"})" << "\n"
+          << R"({"frame": 20, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_2"})" << "\n"
+          << R"({"frame": 400, "click": "Canvas/Game/PlayerCtrl/btn_pause"})" << "\n"
+          << R"({"frame": 460, "click": "Canvas/UI/PauseBtns/btn_resume"})" << "\n";
+    }
+    ASSERT_EQ(RunGame("--input " + script + " --frames 900 --dump " + a), 0);
+    ASSERT_EQ(RunGame("--input " + script + " --frames 900 --dump " + b), 0);
+    std::ifstream fa(a), fb(b);
+    std::string da((std::istreambuf_iterator<char>(fa)), {}), db((std::istreambuf_iterator<char>(fb)), {});
+    ASSERT_FALSE(da.empty());
+    EXPECT_EQ(da, db);
+    EXPECT_EQ(engine::Json::parse(da)["state"]["GameController"]["isGaming"], true);
+    for (const std::string& f : {script, a, b}) std::remove(f.c_str());
+}
+
+}  // namespace ironlane
