@@ -1,5 +1,6 @@
 // Frame cost of the GLES renderer on a busy battlefield: 60 enemies of 6 primitives, 150 shell
-// trails and 20 particle effects at 540 × 1170. Reports frames per second (with glFinish, so
+// trails and 20 particle effects (explosions, sparks and muzzle flashes going off again and
+// again, and steady smoke) at 540 × 1170. Reports frames per second (with glFinish, so
 // the rasteriser's work is counted) and the CPU time of our own code per frame:
 //   build_ms   batching and geometry building before any GL call,
 //   submit_ms  the thread's CPU time from the first GL call of the frame until the last returns
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -29,6 +31,8 @@ using namespace engine;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
+// ENEMIES=n and SHADOW_MAP=texels in the environment change the scene for experiments;
+// BENCH_SHOT=file.png saves the last frame to look at.
 const int kEnemies = std::getenv("ENEMIES") ? std::atoi(std::getenv("ENEMIES")) : 60;
 constexpr int kTrails = 150;
 constexpr int kEffects = 20;
@@ -72,6 +76,16 @@ struct Battlefield {
     std::vector<Vector3> trailVelocity;
     std::vector<float> trailAge;
     std::vector<ParticleHandle> doomed;
+    // A particle effect that goes off every `every` seconds (0: a steady stream).
+    struct Effect {
+        ParticleEmitterDesc desc;
+        Vector3 at;
+        float every = 0.0f;
+        float clock = 0.0f;
+        ParticleHandle handle;
+    };
+    std::vector<Effect> effects;
+    uint32_t seed = 100;
     float time = 0.0f;
 
     Battlefield() {
@@ -109,11 +123,22 @@ struct Battlefield {
             trailAge.push_back(float(i % 30) / 30.0f);
         }
         for (int i = 0; i < kEffects; ++i) {
-            ParticleEmitterDesc d = i % 2 ? ParticleEmitterDesc::Smoke() : ParticleEmitterDesc::Explosion();
-            d.loop = true;
-            d.rate = i % 2 ? 12.0f : 40.0f;
-            Vector3 at{float(i % 5) * 6.0f - 12.0f, 1.0f, float(i / 5) * 12.0f + 4.0f};
-            world.AddParticles(d, at, Quaternion::Euler(-90, 0, 0), uint32_t(i + 1));
+            Effect e;
+            e.at = {float(i % 5) * 6.0f - 12.0f, 1.0f, float(i / 5) * 12.0f + 4.0f};
+            switch (i % 4) {
+                case 0: e.desc = ParticleEmitterDesc::Explosion(), e.every = 1.2f; break;
+                case 1: e.desc = ParticleEmitterDesc::Sparks(), e.every = 0.5f; break;
+                case 2: e.desc = ParticleEmitterDesc::MuzzleFlash(), e.every = 0.3f; break;
+                default:
+                    e.desc = ParticleEmitterDesc::Smoke();
+                    e.desc.loop = true;
+                    e.desc.rate = 12.0f;
+                    break;
+            }
+            e.desc.removeWhenDone = false;
+            e.clock = float(i) * 0.07f;
+            e.handle = world.AddParticles(e.desc, e.at, Quaternion::Euler(-90, 0, 0), uint32_t(i + 1));
+            effects.push_back(e);
         }
     }
 
@@ -140,6 +165,15 @@ struct Battlefield {
             Vector3 start{float(i % 10) * 3.0f - 15.0f, 1.2f, float(i / 10) * 4.0f};
             t->AddPoint(start + trailVelocity[i] * trailAge[i], time);
             t->Expire(time);
+        }
+        // Bursts go off again as a fight would set them off: kills, hits, shots.
+        for (Effect& e : effects) {
+            e.clock += dt;
+            if (e.every > 0.0f && e.clock >= e.every) {
+                e.clock = 0.0f;
+                world.RemoveParticles(e.handle);
+                e.handle = world.AddParticles(e.desc, e.at, Quaternion::Euler(-90, 0, 0), ++seed);
+            }
         }
         world.StepParticles(dt);
     }
@@ -182,10 +216,11 @@ void BM_RenderBattlefield(benchmark::State& state) {
     // Variants show where the time goes: 1 = no shadows, 2 = no particles, 3 = no trails.
     int variant = int(state.range(0));
     if (variant == 1) field.world.environment().light.shadows = false;
-    if (variant == 2)
-        field.world.particleSystems().ForEach([&](ParticleHandle h, const ParticleSystemSim&) { field.doomed.push_back(h); });
+    if (variant == 2) field.effects.clear();
     if (variant == 3)
         for (TrailHandle h : field.trails) field.world.trail(h)->visible = false;
+    if (variant == 2)
+        field.world.particleSystems().ForEach([&](ParticleHandle h, const ParticleSystemSim&) { field.doomed.push_back(h); });
     for (ParticleHandle h : field.doomed) field.world.RemoveParticles(h);
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 30; ++i) field.Update(dt);  // let trails and effects fill up
@@ -193,6 +228,10 @@ void BM_RenderBattlefield(benchmark::State& state) {
     double passes[RenderStats::kPassCount] = {};
     double processStart = ProcessCpuMs();
     int drawCalls = 0;
+    if (const char* shot = std::getenv("BENCH_SHOT")) {
+        host.renderer.Render(field.world);
+        Image::SavePng(shot, Screenshot::Capture(kWidth, kHeight));
+    }
     for (auto _ : state) {
         double u0 = ThreadCpuMs();
         field.Update(dt);
