@@ -111,8 +111,9 @@ void ResetGameClassState() {
     PlayerTankUnit::ResetClassState();
     NowSkill_state::ResetClassState();
     Tutorial_state::ResetClassState();
-    TouchUtil::turnValue = 0.0f;
-    JoyStickUtil::isdraging = false;
+    TouchUtil::ResetClassState();
+    JoyStickUtil::ResetClassState();
+    MsgPop::ResetClassState();
 }
 
 }  // namespace ironlane
