@@ -1,0 +1,30 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Register<Button>();
+    registry.Register<Canvas>();
+    registry.Register<FadeGroup>();
+    registry.Register<Image>();
+    registry.Register<Slider>();
+    registry.Register<Text>();
+    registry.Register<Toggle>();
+    registry.Register<VerticalLayoutGroup>();
+    // A canvas and everything under it are laid out in rectangles.
+    registry.SetRectTransformFactory([](GameObject& go) -> Transform* { return RectTransform::Ensure(&go); },
+                                     {Canvas::kKindName});
+}
+
+}  // namespace engine
