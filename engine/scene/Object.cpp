@@ -30,6 +30,9 @@ Object::Object() : instanceId_(g_nextInstanceId++) {
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        // Every slot can be on the free list at most once: room for all of them now means the
+        // destructor never allocates (objects die inside frames that must not touch the heap).
+        if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
     }
     slots[slot_].object = this;
     generation_ = slots[slot_].generation;
