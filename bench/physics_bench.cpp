@@ -207,8 +207,8 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// The same track as scene objects: the step also hands the moved transforms to the world, and every
-// query first checks each collider's transform version.
+// The same track as scene objects: the step also hands the moved transforms to the world; a query
+// made when nothing moved since the last sync skips it.
 struct SceneTrack {
     Scene scene;
     Track shape;  // positions and velocities to copy

@@ -55,6 +55,14 @@ void PhysicsSystem::PushPose(Collider* c) {
 }
 
 void PhysicsSystem::Sync() {
+    // Read before the pass: anything that changes during it makes the next sync run again.
+    const uint64_t moves = Transform::globalVersion();
+    const uint64_t layers = GameObject::layerVersion();
+    const uint64_t destroys = Scene::destroyVersion();
+    if (moves == syncedMoves_ && layers == syncedLayers_ && destroys == syncedDestroys_) return;
+    syncedMoves_ = moves;
+    syncedLayers_ = layers;
+    syncedDestroys_ = destroys;
     for (Collider* c : colliders_) {
         if (!c->inWorld_) continue;  // brought up to date when it is switched on again
         GameObject* go = c->gameObject();

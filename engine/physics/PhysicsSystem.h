@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     ~PhysicsSystem() override;
 
     // Hands moved transforms, changed layers and objects queued for destruction to the world; queries
-    // and steps do it first, so they see what code changed earlier in the same frame.
+    // and steps do it first, so they see what code changed earlier in the same frame. Costs nothing
+    // when no transform, layer or destruction queue changed since the last sync (switching colliders
+    // on and off and shape changes reach the world at once and need no sync).
     void Sync();
     // One physics step: sync, find the contacts, then for each contact that began, in a stable order,
     // OnTriggerEnter(other) to every behaviour of the first object and then of the second. A contact
@@ -60,6 +63,10 @@ private:
     std::vector<ColliderId> ids_;
     std::vector<Enter> enters_;
     std::vector<Handle<Behaviour>> receivers_;
+    // The program-wide versions the last sync saw (none yet: the first sync always runs).
+    uint64_t syncedMoves_ = UINT64_MAX;
+    uint64_t syncedLayers_ = UINT64_MAX;
+    uint64_t syncedDestroys_ = UINT64_MAX;
 };
 
 }  // namespace engine

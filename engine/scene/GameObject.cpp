@@ -3,6 +3,17 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t g_layerVersion = 0;
+}  // namespace
+
+uint64_t GameObject::layerVersion() { return g_layerVersion; }
+
+void GameObject::SetLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    ++g_layerVersion;
+}
 
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,7 +25,9 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
+    // Changes whenever any object of the program changes layer (lets a caller skip a pass when none did).
+    static uint64_t layerVersion();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
+uint64_t g_destroyVersion = 0;
 
 // Pre-order list of a subtree, as weak handles: hooks may destroy or re-parent while we walk.
 void CollectTree(GameObject* go, std::vector<Handle<GameObject>>& out) {
@@ -28,6 +29,7 @@ Scene::~Scene() {
 }
 
 Scene* Scene::current() { return g_current; }
+uint64_t Scene::destroyVersion() { return g_destroyVersion; }
 void Scene::MakeCurrent() { g_current = this; }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -163,6 +165,7 @@ void Scene::Destroy(Object* object, float delay) {
         c->destroyQueued_ = true;
     }
     destroyQueue_.emplace_back(object);
+    ++g_destroyVersion;
 }
 
 void Scene::DestroyComponentNow(Component* c) {

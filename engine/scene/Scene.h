@@ -44,6 +44,9 @@ public:
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // Deferred to the end of the frame, or `delay` seconds of game time later.
     void Destroy(Object* object, float delay = 0.0f);
+    // Changes whenever an object or component of any scene is queued for destruction (lets a caller
+    // skip a pass when nothing was).
+    static uint64_t destroyVersion();
     // Destroys everything now (scene teardown, tests).
     void Clear();
 
