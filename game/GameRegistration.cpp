@@ -27,6 +27,7 @@
 #include "units/EnemyAnitBarrier.h"
 #include "units/EnemyBunker.h"
 #include "units/EnemyZeroFighter.h"
+#include "units/PlayerBullet.h"
 #include "units/ProjectileUnit.h"
 #include "units/Upgrade_Item.h"
 
@@ -48,6 +49,9 @@ void RegisterGameState() {
         v.Field("isPlayerAct", PlayerTankUnit::isPlayerAct);
         v.Field("playerLife", PlayerTankUnit::playerLife);
         v.Field("playerExtraLife", PlayerTankUnit::playerExtraLife);
+        v.Field("aimBlt_time", PlayerTankUnit::aimBlt_time);
+        v.Field("mg_recoil", PlayerTankUnit::mg_recoil);
+        v.Field("auto_sen", PlayerTankUnit::auto_sen);
         std::vector<int> skills;
         for (Skill s : PlayerTankUnit::tankSkills) skills.push_back(static_cast<int>(s));
         v.Field("tankSkills", skills);
@@ -93,6 +97,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<MsgPop>();
     r.Register<SFXCtrl>();
     r.Register<ProjectileUnit>();
+    r.Register<PlayerBullet>();
     r.Register<EnemyAnitBarrier>();
     r.Register<EnemyATGun>();
     r.Register<EnemyBunker>();

@@ -1,10 +1,10 @@
 #pragma once
-#include "units/Unit.h"
+#include "units/EnemyAtkUnit.h"
 
 namespace ironlane {
 
 // An anti-tank gun that fires rockets at the tank.
-class EnemyATGun : public Unit {
+class EnemyATGun : public EnemyAtkUnit {
     ENGINE_COMPONENT(EnemyATGun)
 };
 

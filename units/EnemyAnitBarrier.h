@@ -1,10 +1,10 @@
 #pragma once
-#include "units/Unit.h"
+#include "units/EnemyFixedUnit.h"
 
 namespace ironlane {
 
 // An anti-tank barrier (a steel hedgehog) standing on the track.
-class EnemyAnitBarrier : public Unit {
+class EnemyAnitBarrier : public EnemyFixedUnit {
     ENGINE_COMPONENT(EnemyAnitBarrier)
 };
 

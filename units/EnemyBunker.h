@@ -1,10 +1,10 @@
 #pragma once
-#include "units/Unit.h"
+#include "units/EnemyFixedUnit.h"
 
 namespace ironlane {
 
 // A bunker armed with side guns and a machine gun.
-class EnemyBunker : public Unit {
+class EnemyBunker : public EnemyFixedUnit {
     ENGINE_COMPONENT(EnemyBunker)
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "units/Unit.h"
+#include "units/EnemyAtkUnit.h"
 
 namespace ironlane {
 
 // A fighter plane that dives at the tank.
-class EnemyZeroFighter : public Unit {
+class EnemyZeroFighter : public EnemyAtkUnit {
     ENGINE_COMPONENT(EnemyZeroFighter)
 };
 
