@@ -31,13 +31,6 @@ engine::Event<> JoyStickUtil::OnStickTap;
 
 namespace {
 
-// The tank's bullet-time allowance of one aim, in real seconds.
-template <class Tank = PlayerTankUnit>
-float AimAllowance() {
-    if constexpr (requires { Tank::aimBlt_time; }) return Tank::aimBlt_time;
-    else return 1.0f;
-}
-
 // The main camera's pinhole as the renderer draws it: 60° vertical field of view, near plane 0.3,
 // over the whole screen. The ray starts on the near plane.
 bool MainCameraRay(engine::Scene& scene, Vector2 screen, Vector3& origin, Vector3& direction) {
@@ -82,7 +75,7 @@ void JoyStickUtil::ResetSTK() {
 void JoyStickUtil::SetBlt_timer(float v) {
     blt_timer = v;
     engine::Slider* gauge = GameTools::Init()->sld_bltiming;
-    float allowance = AimAllowance();
+    float allowance = PlayerTankUnit::aimBlt_time;
     if (!gauge || allowance == 0.0f) return;
     float part = v / allowance;
     gauge->SetValue(part * 0.5f);
@@ -137,7 +130,7 @@ void JoyStickUtil::OnJoyIn() {
     if (tools->tutorial_State) tools->tutorial_State->HideState(3);
     isdraging = true;
     if (tools->camFlower) tools->camFlower->ToAimCamPos();
-    SetBlt_timer(AimAllowance());
+    SetBlt_timer(PlayerTankUnit::aimBlt_time);
     if (tools->sld_bltiming) tools->sld_bltiming->gameObject()->SetActive(true);
     if (ico_cann) {
         ico_cann->transform()->SetLocalScale(Vector3::one());
@@ -158,7 +151,7 @@ void JoyStickUtil::OnJoyOut() {
             filter, [f] { return f->cutoffFrequency(); }, [f](float hz) { f->SetCutoffFrequency(hz); }, kOpenCutoff,
             0.2f);
     }
-    SetBlt_timer(AimAllowance());
+    SetBlt_timer(PlayerTankUnit::aimBlt_time);
     if (tools->sld_bltiming) tools->sld_bltiming->gameObject()->SetActive(false);
     StopAllTasks();
     StartTask(BackToNormalCam(kCamReturnDelay));

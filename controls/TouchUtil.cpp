@@ -14,30 +14,6 @@ namespace ironlane {
 
 float TouchUtil::turnValue = 0.0f;
 
-namespace {
-
-// The tank's return-to-centre rate: the glide back takes 1 / auto_sen seconds.
-template <class Tank = PlayerTankUnit>
-float ReturnRate() {
-    if constexpr (requires { Tank::auto_sen; }) return Tank::auto_sen;
-    else return 1.2f;
-}
-
-// A steering drag breaks off a repair in progress.
-template <class Tank>
-void BreakRepair(Tank* tank) {
-    if constexpr (requires(Tank* t) {
-                      t->repairIng;
-                      t->OnRepairDis();
-                  }) {
-        if (tank && tank->repairIng) tank->OnRepairDis();
-    } else {
-        (void)tank;
-    }
-}
-
-}  // namespace
-
 void TouchUtil::ResetClassState() { turnValue = 0.0f; }
 
 void TouchUtil::Init() {
@@ -60,7 +36,8 @@ void TouchUtil::OnPointerDown(const engine::PointerEventData& e) {
 
 void TouchUtil::OnDrag(const engine::PointerEventData& e) {
     if (JoyStickUtil::isdraging) return;
-    BreakRepair(GameTools::Init()->player);
+    // A steering drag breaks off a repair in progress.
+    if (PlayerTankUnit* tank = GameTools::Init()->player; tank && tank->repairIng) tank->OnRepairDis();
     if (!img_stk || maxV <= 0.0f) return;
     // The travel is measured around the middle of the screen: the pad sits centred.
     float middle = Const::GetScreenW() * 0.5f;
@@ -73,7 +50,7 @@ void TouchUtil::OnDrag(const engine::PointerEventData& e) {
 
 void TouchUtil::OnPointerUp(const engine::PointerEventData& e) {
     auto_turnback_tween = engine::Tweens::FloatTo(
-        this, [] { return turnValue; }, [](float v) { turnValue = v; }, 0.0f, 1.0f / ReturnRate());
+        this, [] { return turnValue; }, [](float v) { turnValue = v; }, 0.0f, 1.0f / PlayerTankUnit::auto_sen);
     if (img_stk) img_stk->SetAnchoredPosition(engine::Vector2::zero());
     if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State) tutorial->SetState(2, {0.0f, 176.0f, 0.0f});
     if (engine::Vector2::Distance(down_point, e.position) < kTapDistance) JoyStickUtil::OnStickTap.Invoke();
