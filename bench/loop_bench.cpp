@@ -62,9 +62,15 @@ void AddTween(GameObject* go, int i) {
     const float duration = looping ? 0.5f + static_cast<float>(i % 7) * 0.25f : kLongTween;
     TweenHandle h;
     switch (i % 3) {
-        case 0: h = Tweens::Move(t, t->position() + Vector3{0, 2, 1}, duration); break;
-        case 1: h = Tweens::Scale(t, 1.5f, duration); break;
-        default: h = Tweens::ColorTo(go->AddComponent<Tint>(), Color{1, 0, 0, 0.5f}, duration); break;
+        case 0:
+            h = Tweens::Move(t, t->position() + Vector3{0, 2, 1}, duration);
+            break;
+        case 1:
+            h = Tweens::Scale(t, 1.5f, duration);
+            break;
+        default:
+            h = Tweens::ColorTo(go->AddComponent<Tint>(), Color{1, 0, 0, 0.5f}, duration);
+            break;
     }
     if (looping) h.SetLoops(-1, i % 4 == 0 ? LoopType::Yoyo : LoopType::Restart);
     if (i % 5 == 0) h.SetEase(Ease::Linear);

@@ -7,7 +7,9 @@ namespace {
 uint64_t g_layerVersion = 0;
 }  // namespace
 
-uint64_t GameObject::layerVersion() { return g_layerVersion; }
+uint64_t GameObject::layerVersion() {
+    return g_layerVersion;
+}
 
 void GameObject::SetLayer(int l) {
     if (l == layer_) return;
@@ -43,8 +45,10 @@ void GameObject::SetActive(bool active) {
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
     bool now = activeInHierarchy();
     if (now == wasActive || !scene_ || scene_->constructing()) return;
-    if (now) scene_->ActivateTree(this);
-    else scene_->DeactivateTree(this);
+    if (now)
+        scene_->ActivateTree(this);
+    else
+        scene_->DeactivateTree(this);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {

@@ -151,21 +151,29 @@ namespace detail {
 template <class T>
 GameObject* ObjectOf(T* p) {
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return p;
-    else return p->gameObject();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return p;
+    else
+        return p->gameObject();
 }
 template <class T>
 T* FromObject(GameObject* go) {
     if (!go) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return go;
-    else if constexpr (std::is_same_v<T, Transform>) return go->transform();
-    else return go->GetComponent<T>();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return go;
+    else if constexpr (std::is_same_v<T, Transform>)
+        return go->transform();
+    else
+        return go->GetComponent<T>();
 }
 template <class T>
 const char* KindOf() {
-    if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-    else if constexpr (requires { T::kKindName; }) return T::kKindName;
-    else return "Component";
+    if constexpr (std::is_same_v<T, GameObject>)
+        return "GameObject";
+    else if constexpr (requires { T::kKindName; })
+        return T::kKindName;
+    else
+        return "Component";
 }
 }  // namespace detail
 

@@ -28,16 +28,24 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::current() { return g_current; }
-uint64_t Scene::destroyVersion() { return g_destroyVersion; }
-void Scene::MakeCurrent() { g_current = this; }
+Scene* Scene::current() {
+    return g_current;
+}
+uint64_t Scene::destroyVersion() {
+    return g_destroyVersion;
+}
+void Scene::MakeCurrent() {
+    g_current = this;
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(this, std::move(name));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
-    if (parent) go->transform()->AttachTo(parent, -1);
-    else roots_.push_back(go);
+    if (parent)
+        go->transform()->AttachTo(parent, -1);
+    else
+        roots_.push_back(go);
     go->transform()->MarkDirty();
     return go;
 }
@@ -215,7 +223,8 @@ void Scene::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
         o->transform()->children_.clear();
         o->transform()->parent_ = nullptr;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        auto pos =
+            std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) {
             std::unique_ptr<GameObject> dying = std::move(*pos);
             objects_.erase(pos);
@@ -242,8 +251,10 @@ void Scene::FlushDestroyed() {
         for (auto& h : batch) {
             Object* o = h.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
     if (behavioursHoles_) {

@@ -15,11 +15,11 @@ namespace engine {
 
 // Moments of the frame at which engine systems run (see FrameLoop for the whole order).
 enum class FramePhase {
-    FrameStart,      // platform input handed to the input state
-    FixedPhysics,    // after the FixedUpdate hooks of each step: physics and trigger hooks
-    UiEvents,        // pointer events to the UI, before Update
-    AfterTasks,      // tweens, animations, pool timers (by order), before LateUpdate
-    EndOfFrame,      // after deferred destruction: rendering, audio hand-over
+    FrameStart,    // platform input handed to the input state
+    FixedPhysics,  // after the FixedUpdate hooks of each step: physics and trigger hooks
+    UiEvents,      // pointer events to the UI, before Update
+    AfterTasks,    // tweens, animations, pool timers (by order), before LateUpdate
+    EndOfFrame,    // after deferred destruction: rendering, audio hand-over
 };
 
 // A per-scene engine service (physics world, tween runner, pools ...), made on first use.

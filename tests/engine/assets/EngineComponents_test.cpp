@@ -1,9 +1,10 @@
+#include "engine/assets/EngineComponents.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EngineComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,10 +14,13 @@ using namespace engine;
 TEST(EngineComponentsTest, EveryModuleRegistersItsKindsAndTheUiRectangle) {
     ComponentRegistry registry;
     RegisterEngineComponents(registry);
-    const char* kinds[] = {"BoxCollider", "SphereCollider",                                // physics
-                           "Button", "Canvas", "FadeGroup", "Image", "Slider", "Text",     // ui
-                           "Toggle", "VerticalLayoutGroup", "AudioSource", "LowPassFilter",  // ui, audio
-                           "Animation"};                                                   // anim
+    const char* kinds[] = {
+        "BoxCollider", "SphereCollider",  // physics
+        "Button",      "Canvas",         "FadeGroup", "Image",
+        "Slider",      "Text",           "Toggle",    "VerticalLayoutGroup",  // ui
+        "AudioSource", "LowPassFilter",                                       // audio
+        "Animation",                                                          // anim
+    };
     for (const char* kind : kinds) EXPECT_TRUE(registry.Has(kind)) << kind;
 
     Scene scene;
