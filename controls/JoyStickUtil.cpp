@@ -31,16 +31,17 @@ engine::Event<> JoyStickUtil::OnStickTap;
 
 namespace {
 
-// The main camera's pinhole as the renderer draws it: 60° vertical field of view, near plane 0.3,
-// over the whole screen. The ray starts on the near plane.
+// The main camera's pinhole as the renderer draws it: the rig's vertical field of view, near plane
+// 0.3, over the whole screen. The ray starts on the near plane.
 bool MainCameraRay(engine::Scene& scene, Vector2 screen, Vector3& origin, Vector3& direction) {
     engine::GameObject* cam = scene.Find("Main Camera");
     float w = static_cast<float>(engine::Screen::width());
     float h = static_cast<float>(engine::Screen::height());
     if (!cam || w <= 0.0f || h <= 0.0f) return false;
-    constexpr float kFieldOfView = 60.0f;
+    CamFlower* rig = GameTools::Init()->camFlower;
+    float fieldOfView = rig ? rig->fieldOfView() : 60.0f;
     constexpr float kNearClip = 0.3f;
-    float tanHalf = std::tan(kFieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    float tanHalf = std::tan(fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
     Vector3 local{(2.0f * screen.x / w - 1.0f) * tanHalf * (w / h), (2.0f * screen.y / h - 1.0f) * tanHalf, 1.0f};
     engine::Transform* t = cam->transform();
     Vector3 nearPoint = t->position() + t->rotation() * (local * kNearClip);

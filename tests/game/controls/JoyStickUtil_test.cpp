@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/GameTools.h"
+#include "tank/PlayerTankUnit.h"
 #include "tests/game/controls/ControlsFixture.h"
 
 namespace ironlane {
@@ -58,6 +59,31 @@ TEST_F(Aim, OnePixelMoveStartsAnAimAndItsReleaseFiresTheMainGunNotTheGuns) {
     EXPECT_EQ(ups, 2);
     EXPECT_EQ(lastUp, engine::Vector3(0, 0, 1));
     EXPECT_EQ(taps, 0);
+}
+
+TEST_F(Aim, TheAimPointIsTheGroundUnderAScreenPointAboveTheFinger) {
+    engine::Vector3 aimed;
+    stick->OnStickDragEvent.Add(&aimed, [&aimed](engine::Vector3 p) { aimed = p; });
+    float tankZ = GameTools::Init()->player->transform()->position().z;
+
+    game.PointerDown(kStickX, 900.0f);
+    game.Step();
+    game.PointerMove(kStickX, 901.0f);
+    game.Step(40);  // the camera has reached its aiming view
+    engine::Vector3 nearer = aimed;
+    EXPECT_FALSE(nearer == engine::Vector3::zero()) << "the ray met the ground";
+    EXPECT_GT(nearer.z, tankZ);
+    EXPECT_NEAR(nearer.x, GameTools::Init()->player->transform()->position().x, 1.0f) << "straight ahead";
+    // The aim marker sits 240 reference pixels above the finger.
+    EXPECT_NEAR(Marker("ico_cann")->transform()->position().y, 901.0f + 240.0f, 0.01f);
+
+    game.PointerMove(kStickX + 200.0f, 1300.0f);
+    game.Step();
+    EXPECT_GT(aimed.z, nearer.z) << "higher on the screen is farther down the track";
+    EXPECT_GT(aimed.x, nearer.x) << "and to the right is to the right";
+    game.PointerUp(kStickX + 200.0f, 1300.0f);
+    game.Step();
+    stick->OnStickDragEvent.Remove(&aimed);
 }
 
 TEST_F(Aim, StillPressIsATapThatShowsTheGunMarkerAtTheReleasePoint) {
