@@ -135,9 +135,15 @@ TEST(SceneContract, EveryLookedUpObjectExistsWithItsKindsStateTagAndLayer) {
         engine::GameObject* go = game.Find(e.path);
         ASSERT_NE(go, nullptr) << e.path;
         for (const std::string& k : e.kinds) EXPECT_TRUE(HasKind(go, k)) << e.path << " lacks " << k;
-        if (e.active != Active::Any) EXPECT_EQ(go->activeSelf(), e.active == Active::Yes) << e.path;
-        if (*e.tag) EXPECT_EQ(go->tag(), e.tag) << e.path;
-        if (*e.layer) EXPECT_EQ(engine::Layers::LayerToName(go->layer()), e.layer) << e.path;
+        if (e.active != Active::Any) {
+            EXPECT_EQ(go->activeSelf(), e.active == Active::Yes) << e.path;
+        }
+        if (*e.tag) {
+            EXPECT_EQ(go->tag(), e.tag) << e.path;
+        }
+        if (*e.layer) {
+            EXPECT_EQ(engine::Layers::LayerToName(go->layer()), e.layer) << e.path;
+        }
     }
     game.scene().EndConstruction();
 }
@@ -195,8 +201,12 @@ TEST(SceneContract, EveryTemplateLoadsWithItsTagAndLayer) {
     for (const T& t : templates) {
         engine::GameObject* go = engine::Resources::Instantiate(t.path, game.scene());
         ASSERT_NE(go, nullptr) << t.path;
-        if (*t.tag) EXPECT_EQ(go->tag(), t.tag) << t.path;
-        if (*t.layer) EXPECT_EQ(engine::Layers::LayerToName(go->layer()), t.layer) << t.path;
+        if (*t.tag) {
+            EXPECT_EQ(go->tag(), t.tag) << t.path;
+        }
+        if (*t.layer) {
+            EXPECT_EQ(engine::Layers::LayerToName(go->layer()), t.layer) << t.path;
+        }
         for (const char* c : t.children) EXPECT_NE(go->transform()->Find(c), nullptr) << t.path << " › " << c;
     }
     for (const char* sound : {"au_Cannon", "au_hited", "au_hitenemy", "au_mg1", "au_mg2", "au_mg3", "au_ATpao",
