@@ -2,6 +2,7 @@
 #include "FlowFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/GameTools.h"
+#include "ui/NowSkill_state.h"
 
 namespace ironlane {
 
@@ -45,7 +46,7 @@ TEST_F(FlowTest, StartOpensTheSkillChoiceAndASkillStartsTheGame) {
     EXPECT_TRUE(PlayerTankUnit::isPlayerAct);
     EXPECT_TRUE(Shown(kGame));
     EXPECT_FALSE(Shown(kSkills));
-    EXPECT_EQ(PlayerTankUnit::tankSkills.size(), 1u);
+    EXPECT_EQ(NowSkill_state::now_skills.size(), 1u);  // owned, and handed to the tank
 }
 
 TEST_F(FlowTest, PauseResumeAndBackToTitle) {
