@@ -1,8 +1,12 @@
-// The ironlane executable: the game's component kinds plugged into the engine's app.
+// The ironlane executable: the game's component kinds plugged into the engine's app, with the
+// window host drawing and playing it (and writing --screenshot).
 #include "engine/app/AppMain.h"
+#include "engine/platform/WindowHost.h"
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
+    // Outlives the session: a screenshot is taken after the game has finished.
+    engine::WindowHost host;
     engine::AppSetup setup;
     setup.registerGame = ironlane::RegisterGameComponents;
 #if defined(IRONLANE_DEFAULT_LANG_EN)
@@ -10,7 +14,12 @@ int main(int argc, char** argv) {
 #else
     setup.defaultLang = "cn";
 #endif
-    // The window loop (engine/platform) and the screenshot writer (engine/render) plug in here as
-    // setup.runWindow and setup.screenshot; until then only --headless runs.
-    return engine::RunApp(argc, argv, setup);
+    setup.openWindow = [&host](engine::GameOptions& options) { return host.Open(options); };
+    setup.runWindow = [&host](engine::GameSession& session) { return host.Run(session); };
+    setup.screenshot = [&host](engine::GameSession& session, const std::string& path, std::string& error) {
+        return host.Screenshot(session, path, error);
+    };
+    int code = engine::RunApp(argc, argv, setup);
+    host.Close();
+    return code;
 }

@@ -37,6 +37,9 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
         if (!options.screenshotFile.empty() && !setup.screenshot)
             return Fail(2, "--screenshot: this build has no renderer to take one");
 
+        if (!options.headless && setup.openWindow)
+            if (int code = setup.openWindow(options); code != 0) return code;
+
         int code = 0;
         {
             GameSession session(options, setup.registerGame);

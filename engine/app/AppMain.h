@@ -11,6 +11,9 @@ namespace engine {
 struct AppSetup {
     GameSession::RegisterComponents registerGame;
     std::string defaultLang = "cn";
+    // Opens the window before the game starts (not headless), so the scene loads at its size: may
+    // set the options' screen. Returns 0 to go on, else the exit code (it has said why on stderr).
+    std::function<int(GameOptions&)> openWindow;
     // Runs the windowed game until it ends and returns the exit code; unset: window mode is refused.
     std::function<int(GameSession&)> runWindow;
     // Writes a PNG of the last frame; returns false with `error` set on failure. Unset: --screenshot

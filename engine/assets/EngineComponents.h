@@ -9,8 +9,8 @@ class ComponentRegistry;
 // engine/<module>/<Module>Components.h declaring `void Register<Module>Components(ComponentRegistry&)`
 // (PhysicsComponents.h → RegisterPhysicsComponents); this function calls each of them. A new
 // module adds its include and its call to EngineComponents.cpp. Only modules of the headless
-// engine library belong here; the window side (engine/render, engine/platform) registers its kinds
-// from the app, which links it.
+// engine library belong here; the render components are GL-free and part of it (the GL side of
+// engine/render and engine/platform are not).
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace engine

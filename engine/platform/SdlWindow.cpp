@@ -59,6 +59,7 @@ std::string SdlWindow::Open(const WindowOptions& o) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Adaptive vsync first, plain vsync next; drivers without either simply run free.
     if (!o.vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
+    vsync_ = SDL_GL_GetSwapInterval() != 0;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     glRenderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
     UpdateDrawableSize();

@@ -54,6 +54,8 @@ public:
     int drawableHeight() const { return drawableH_; }
     // The video driver in use ("x11", "wayland", "offscreen" ...).
     const std::string& driver() const { return driver_; }
+    // True when buffer swaps wait for the display's refresh.
+    bool vsync() const { return vsync_; }
     // The GL_RENDERER string ("llvmpipe (LLVM 15.0.7, 256 bits)" ...).
     const std::string& glRenderer() const { return glRenderer_; }
 
@@ -70,6 +72,7 @@ private:
     int64_t primaryFinger_ = -1;  // the touch that acts as the pointer, -1 when none
     std::string driver_;
     std::string glRenderer_;
+    bool vsync_ = false;
 };
 
 }  // namespace engine

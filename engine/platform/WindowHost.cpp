@@ -1,0 +1,206 @@
+#include "engine/platform/WindowHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/app/GameSession.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlAudioDevice.h"
+#include "engine/render/RenderSync.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultWidth = 540;  // half the 1080 × 2340 reference, portrait
+constexpr int kDefaultHeight = 1170;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame longer than this (a stall, a dragged window) counts as this much game time.
+constexpr double kLongestFrame = 0.1;
+
+bool HaveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "ironlane: %s\n", message.c_str());
+    return code;
+}
+
+// Texture names are resource paths ("UI/title_CN") or, for tools and tests, plain files.
+std::string ResolveTexture(std::string_view name) {
+    if (auto file = Resources::global().Find(name, "Sprite")) return file->string();
+    return std::string(name);
+}
+
+}  // namespace
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() { Close(); }
+
+void WindowHost::Close() {
+    if (audio_) AudioSystem::instance().SetBackend(nullptr);
+    audio_ = false;
+    renderer_.reset();
+    window_.Close();
+}
+
+std::string WindowHost::OpenSurface(const WindowOptions& o) {
+    std::string error = window_.Open(o);
+    if (!error.empty()) return error;
+    renderer_ = std::make_unique<GlesRenderer>();
+    renderer_->SetTextureResolver(ResolveTexture);
+    error = renderer_->Init();
+    if (!error.empty()) {
+        renderer_.reset();
+        window_.Close();
+    }
+    return error;
+}
+
+int WindowHost::Open(GameOptions& options) {
+    const bool screenshot = !options.screenshotFile.empty();
+    fixedStep_ = screenshot;
+    WindowOptions o;
+    o.width = options.screenWidth.value_or(kDefaultWidth);
+    o.height = options.screenHeight.value_or(kDefaultHeight);
+    o.vsync = !screenshot;
+    o.offscreen = screenshot && !HaveDisplay();
+    if (!screenshot && !HaveDisplay())
+        return Fail(2, "no display to open the window on (run with --headless for no window, or with "
+                       "--screenshot FILE to render frames without a display)");
+    std::string error = OpenSurface(o);
+    if (!error.empty() && screenshot && !o.offscreen) {
+        o.offscreen = true;
+        error = OpenSurface(o);
+    }
+    if (!error.empty()) {
+        if (!screenshot)
+            return Fail(2, error + " (run with --headless for no window, or with --screenshot FILE to "
+                               "render frames without a display)");
+        return Fail(2, error);
+    }
+    options.screenWidth = window_.drawableWidth();
+    options.screenHeight = window_.drawableHeight();
+    Log::Info("window: " + window_.driver() + ", " + window_.glRenderer() + ", " +
+              std::to_string(window_.drawableWidth()) + " x " + std::to_string(window_.drawableHeight()));
+    return 0;
+}
+
+void WindowHost::Draw(GameSession& session) {
+    if (!renderer_) return;
+    RenderSync& sync = session.scene().Service<RenderSync>();
+    renderer_->Render(sync.world());
+}
+
+void WindowHost::SaveNumberedShot() {
+    namespace fs = std::filesystem;
+    int n = 1;
+    std::error_code ec;
+    while (fs::exists("ironlane-" + std::to_string(n) + ".png", ec)) ++n;
+    const std::string path = "ironlane-" + std::to_string(n) + ".png";
+    std::string error = engine::Screenshot::Save(path, window_.drawableWidth(), window_.drawableHeight());
+    if (error.empty()) Log::Info("screenshot: " + path);
+    else Log::Error("screenshot: " + error);
+}
+
+void WindowHost::HandleEvents(GameSession& session, bool& closed, bool& shot) {
+    using T = PlatformEvent::Type;
+    for (const PlatformEvent& e : window_.PollEvents()) {
+        switch (e.type) {
+            case T::Quit: closed = true; break;
+            case T::PointerDown: session.input().PointerDown(e.position); break;
+            case T::PointerMove: session.input().PointerMove(e.position); break;
+            case T::PointerUp: session.input().PointerUp(e.position); break;
+            case T::Resized: Screen::SetSize(window_.drawableWidth(), window_.drawableHeight()); break;
+            case T::KeyDown:
+                if (e.key == PlatformKey::F12) shot = true;
+                if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
+                    // Escape (the phone's back key) pauses the way the player would: by the button,
+                    // and only while it is shown.
+                    GameObject* pause = session.scene().FindPath(kPauseButtonPath);
+                    if (pause && pause->activeInHierarchy()) session.input().Click(kPauseButtonPath);
+                }
+                break;
+            case T::KeyUp: break;
+        }
+    }
+}
+
+int WindowHost::Run(GameSession& session) {
+    if (!window_.isOpen()) return Fail(2, "the window is not open");
+    Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
+    session.scene().Service<RenderSync>().SetCanvasEnabled(true);
+    if (!fixedStep_) {
+        // With no sound card the device falls back to silence and logs one line.
+        AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
+        audio_ = true;
+    }
+
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    bool closed = false;
+    while (!closed && !session.finished()) {
+        bool shot = false;
+        HandleEvents(session, closed, shot);
+        if (closed) break;
+        double dt = session.options().frameTime;
+        if (!fixedStep_) {
+            Clock::time_point now = Clock::now();
+            dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+            last = now;
+        }
+        session.Step(dt);
+        Draw(session);
+        if (shot) SaveNumberedShot();
+        if (!fixedStep_ && !window_.vsync()) {
+            // No vsync (a virtual display): keep an even 60 Hz beat by sleeping to the next tick,
+            // and start the beat again after a stall rather than rushing to catch up.
+            deadline += frame;
+            Clock::time_point now = Clock::now();
+            if (deadline < now - frame) deadline = now;
+            else std::this_thread::sleep_until(deadline);
+        }
+        window_.SwapBuffers();
+    }
+    if (audio_) AudioSystem::instance().SetBackend(nullptr);
+    audio_ = false;
+    return 0;
+}
+
+bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::string& error) {
+    if (!window_.isOpen()) {
+        WindowOptions o;
+        o.width = Screen::width();
+        o.height = Screen::height();
+        o.vsync = false;
+        o.offscreen = true;
+        error = OpenSurface(o);
+        if (!error.empty()) return false;
+    }
+    RenderSync& sync = session.scene().Service<RenderSync>();
+    sync.SetCanvasEnabled(true);
+    sync.SetViewport(window_.drawableWidth(), window_.drawableHeight());
+    sync.Sync();
+    Draw(session);
+    error = engine::Screenshot::Save(path, window_.drawableWidth(), window_.drawableHeight());
+    sync.SetViewport(0, 0);
+    return error.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/app/GameOptions.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/platform/SdlWindow.h"
+
+namespace engine {
+
+class GameSession;
+
+// The game in a window: opens the SDL window (or, for a screenshot with no display, SDL's
+// offscreen driver), feeds the platform's pointer and keys to the session's input, steps the game
+// on real time at the display's pace (fixed frame time for screenshots, so they repeat), draws
+// the scene's render world and plays the sound through the SDL audio device.
+class WindowHost {
+public:
+    WindowHost();
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window before the game loads, so the scene starts at the window's size: sets the
+    // options' screen to the drawable size. 0 to go on; otherwise the exit code, after one line on
+    // stderr (no display: the line points at --headless and --screenshot).
+    int Open(GameOptions& options);
+    // Runs the session until it finishes, the game quits or the window is closed. Exit code.
+    int Run(GameSession& session);
+    // Draws the session's current frame and writes it as a PNG, opening an offscreen surface
+    // when no window is open (a headless run). False with `error` set on failure.
+    bool Screenshot(GameSession& session, const std::string& path, std::string& error);
+    // Frees the renderer while its context is current, then closes the window.
+    void Close();
+
+    bool isOpen() const { return window_.isOpen(); }
+    SdlWindow& window() { return window_; }
+    GlesRenderer* renderer() { return renderer_.get(); }
+    // Draws the session's render world into the window's back buffer.
+    void Draw(GameSession& session);
+
+    // The pause button Escape presses when it is shown.
+    static constexpr const char* kPauseButtonPath = "Canvas/Game/PlayerCtrl/btn_pause";
+
+private:
+    std::string OpenSurface(const WindowOptions& o);
+    void HandleEvents(GameSession& session, bool& closed, bool& shot);
+    void SaveNumberedShot();
+
+    SdlWindow window_;
+    std::unique_ptr<GlesRenderer> renderer_;
+    bool fixedStep_ = false;  // screenshots step by the options' frame time
+    bool audio_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>();
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<TrailRenderer>();
+    registry.Register<ParticleSystem>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<PostProcessVolume>();
+}
+
+}  // namespace engine

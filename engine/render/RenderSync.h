@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class PostProcessVolume;
+class SpriteRenderer;
+class TrailRenderer;
+
+// Mirrors the scene's render components into a RenderWorld once per frame (FramePhase::EndOfFrame,
+// after deferred destruction): mesh and sprite poses, trail points, particle steps on game time,
+// the main camera, the sun and the vignette. With the canvas switched on (a window draws it) it
+// also turns the UI's draw list into the renderer's canvas list. Components enter while they are
+// enabled on an active object and leave in OnDisable, so the world holds only what is shown.
+class RenderSync : public SceneService {
+public:
+    // After the audio hand-over and anything else of the end of the frame.
+    static constexpr int kEndOfFrameOrder = 100;
+
+    explicit RenderSync(Scene& scene);
+
+    RenderWorld& world() { return world_; }
+    const RenderWorld& world() const { return world_; }
+
+    // Runs the frame's mirroring now (the frame loop calls it; a screenshot may call it again).
+    void Sync();
+    // Builds the overlay from the scene's canvases on each Sync (off headless: nobody draws it).
+    void SetCanvasEnabled(bool on) { canvasEnabled_ = on; }
+    bool canvasEnabled() const { return canvasEnabled_; }
+    // The render target's size in pixels; by default the engine's Screen size.
+    void SetViewport(int width, int height);
+
+    // Component bookkeeping (called from the components' enable and disable hooks).
+    void Add(MeshRenderer* m);
+    void Remove(MeshRenderer* m);
+    void Add(TrailRenderer* t);
+    void Remove(TrailRenderer* t);
+    void Add(SpriteRenderer* s);
+    void Remove(SpriteRenderer* s);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Light* l);
+    void Remove(Light* l);
+    void Add(PostProcessVolume* v);
+    void Remove(PostProcessVolume* v);
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The volume that applies (the first enabled one), or nullptr.
+    PostProcessVolume* volume() const;
+    size_t meshRendererCount() const { return meshes_.size(); }
+    const UiDrawList& uiDrawList() const { return ui_; }
+
+private:
+    template <class T>
+    static void Erase(std::vector<T*>& list, T* item);
+    void SyncCamera();
+    void SyncEnvironment();
+
+    Scene& scene_;
+    RenderWorld world_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<PostProcessVolume*> volumes_;
+    UiDrawList ui_;
+    bool canvasEnabled_ = false;
+    int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
+    int64_t lastParticleFrame_ = -1;
+};
+
+}  // namespace engine
