@@ -61,11 +61,16 @@ TEST(AppBinaryTest, BadStartsExitWithCodeTwoAndOneLine) {
         {{"--headless", "--frames", "1", "--assets", (dir / "nowhere").string()}, "not an assets folder"},
         {{"--headless", "--frames", "1", "--assets", (dir / "assets").string()},
          "main.json: /objects/0/components/0/kind: unknown component kind \"Nope\""},
-        {{"--frames", "1"}, "window mode not built yet"},
+        {{"--frames", "1"}, "no display to open the window on"},
     };
+    // The window case runs as on a machine without a display.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.back());
+        bool windowed = args.front() != "--headless";
+        if (windowed) unsetenv("DISPLAY");
         auto r = RunIronlane(args, dir);
+        if (windowed && !display.empty()) setenv("DISPLAY", display.c_str(), 1);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(OneLine(r.err)) << r.err;
         EXPECT_EQ(r.err.rfind("ironlane: ", 0), 0u) << r.err;
