@@ -93,8 +93,11 @@ TEST_F(MachineGunTest, SpreadOnlyWithOffsets) {
     g->FireSwitch(0.0f, 0.0f);
     game.StepSeconds(1.0);
     g->Hold();
-    for (engine::GameObject* go : Named("Bullet_player"))
-        if (go->activeSelf()) EXPECT_EQ(go->GetComponent<ProjectileUnit>()->fly_dir, fwd);
+    for (engine::GameObject* go : Named("Bullet_player")) {
+        if (go->activeSelf()) {
+            EXPECT_EQ(go->GetComponent<ProjectileUnit>()->fly_dir, fwd);
+        }
+    }
     game.StepSeconds(3.0);  // the shots are gone
     g->FireSwitch(-0.04f, 0.04f);
     game.StepSeconds(1.0);

@@ -49,7 +49,9 @@ TEST_F(TankLifeTest, AGameStartsWithTwoLivesTwoIconsAndOneGunInTheMiddle) {
     game.StepSeconds(0.5);  // the pop-in: from twice the size and transparent
     EXPECT_EQ(t->lifes[1]->transform()->localScale(), Vector3::one());
     EXPECT_FLOAT_EQ(t->lifes[1]->color().a, 1.0f);
-    if (!t->isDoubleMg) EXPECT_EQ(t->player_MGUnit_R->transform()->localPosition(), t->mgPos_m);
+    if (!t->isDoubleMg) {
+        EXPECT_EQ(t->player_MGUnit_R->transform()->localPosition(), t->mgPos_m);
+    }
     EXPECT_TRUE(t->hud->activeSelf());
     EXPECT_TRUE(PlayerTankUnit::isPlayerAct);
 }
