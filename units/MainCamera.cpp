@@ -4,6 +4,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -15,6 +16,7 @@ engine::Handle<engine::Transform> g_camera;
 }  // namespace
 
 engine::Transform* MainCamera::transform() {
+    if (engine::Camera* main = engine::Camera::main()) return main->transform();
     engine::Transform* cam = g_camera.get();
     if (cam && cam->gameObject()->activeInHierarchy()) return cam;
     engine::Scene* scene = engine::Scene::current();
@@ -24,6 +26,8 @@ engine::Transform* MainCamera::transform() {
 }
 
 engine::Vector3 MainCamera::WorldToScreenPoint(engine::Vector3 world) {
+    // The engine's camera when the scene has one; the same projection by hand otherwise.
+    if (engine::Camera* main = engine::Camera::main()) return main->WorldToScreenPoint(world);
     engine::Transform* cam = transform();
     if (!cam) return world;
     engine::Vector3 local = cam->InverseTransformDirection(world - cam->position());

@@ -10,11 +10,10 @@ namespace ironlane {
 // World → screen projection through the main camera, for the HUD pieces placed over the world
 // (enemy hit-point bars, the tank's cursors).
 //
-// The engine has no camera component yet, so this projects by itself: a perspective camera at the
-// pose of the active object named "Main Camera" (CamRoot/Cam/Main Camera at load; the rig moves
-// Cam around), looking along its +z with +y up, with a vertical field of view of kFieldOfView over
-// the whole screen (engine::Screen). That matches the renderer's camera defaults. Once the engine
-// has a camera component, WorldToScreenPoint is the one place to switch over to it.
+// With an engine Camera in the scene this is engine::Camera::main(). Without one it projects by
+// itself, the way that camera does: a perspective camera at the pose of the active object named
+// "Main Camera" (CamRoot/Cam/Main Camera at load; the rig moves Cam around), looking along its +z
+// with +y up, with a vertical field of view of kFieldOfView over the whole screen (engine::Screen).
 class MainCamera {
 public:
     static constexpr float kFieldOfView = 60.0f;  // vertical, degrees

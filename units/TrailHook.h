@@ -1,24 +1,20 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 class GameObject;
-}
+}  // namespace engine
 
 namespace ironlane {
 
-// The trail of a shot, reached by kind name: the engine has no trail component yet. Find() takes
-// the first component of kind "TrailRenderer" at or below the object; switching it on and off
-// enables and disables it (it is expected to be a behaviour), and its material is the string field
-// "material" it lists in Reflect. With no such component every call does nothing. When the
-// engine's TrailRenderer arrives this is the one class to point at it.
+// The trail of a shot: the first TrailRenderer at or below the object. Switching it off clears its
+// ribbon, so a pooled shot switches it on only once it stands at its new start. With no trail in
+// the template every call does nothing.
 class TrailHook {
 public:
-    static constexpr const char* kKindName = "TrailRenderer";
-
     static TrailHook Find(engine::GameObject* go);
 
     bool present() const { return static_cast<bool>(trail_); }
@@ -28,7 +24,7 @@ public:
     std::string material() const;
 
 private:
-    engine::Handle<engine::Component> trail_;
+    engine::Handle<engine::TrailRenderer> trail_;
 };
 
 }  // namespace ironlane

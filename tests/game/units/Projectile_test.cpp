@@ -1,6 +1,7 @@
 // Shots: damage rolls, lifetime on game time, look-ahead and impact effects.
 #include <cmath>
 
+#include "engine/render/TrailRenderer.h"
 #include "game/units/CombatFixture.h"
 
 namespace ironlane {
@@ -112,6 +113,26 @@ TEST_F(ProjectileTest, AnEnemyShotLeavesTheMetalEffectFacingForwardOnTheTank) {
     ASSERT_EQ(fx.size(), 1u);
     EXPECT_EQ(fx[0]->transform()->parent(), tank->transform());
     EXPECT_EQ(fx[0]->transform()->rotation(), engine::Quaternion::identity());
+}
+
+TEST_F(ProjectileTest, TheTrailComesOnOnePhysicsStepAfterEachSpawn) {
+    engine::GameObject* go = game.scene().CreateGameObject("shot");
+    go->SetActive(false);
+    engine::GameObject* trailObj = game.scene().CreateGameObject("trail", go->transform());
+    auto* trail = trailObj->AddComponent<engine::TrailRenderer>();
+    auto* shot = go->AddComponent<ProjectileUnit>();
+    shot->fly_speed = 0.0f;
+    go->SetActive(true);
+    ASSERT_TRUE(shot->trail.present());
+    shot->SetTrilMat("Material/bullet_s");
+    EXPECT_EQ(trail->material(), "Material/bullet_s");
+    go->SetActive(false);  // a despawn
+    EXPECT_FALSE(trail->enabled());
+    go->SetActive(true);  // the next spawn: still off until a physics step has passed
+    EXPECT_FALSE(trail->enabled());
+    const int64_t steps = game.scene().time().fixedStepCount();
+    while (game.scene().time().fixedStepCount() == steps) game.Step(1);
+    EXPECT_TRUE(trail->enabled());
 }
 
 }  // namespace ironlane
