@@ -73,7 +73,11 @@ std::string WindowHost::OpenSurface(const WindowOptions& o) {
 }
 
 int WindowHost::Open(GameOptions& options) {
-    const bool screenshot = !options.screenshotFile.empty();
+    return Open(options, options.screenshotFile.empty() ? Mode::Play : Mode::Capture);
+}
+
+int WindowHost::Open(GameOptions& options, Mode mode) {
+    const bool screenshot = mode == Mode::Capture;
     fixedStep_ = screenshot;
     WindowOptions o;
     o.width = options.screenWidth.value_or(kDefaultWidth);
@@ -183,6 +187,17 @@ int WindowHost::Run(GameSession& session) {
     return 0;
 }
 
+Image WindowHost::Capture(GameSession& session) {
+    if (!window_.isOpen()) return {};
+    RenderSync& sync = session.scene().Service<RenderSync>();
+    sync.SetCanvasEnabled(true);
+    sync.SetViewport(window_.drawableWidth(), window_.drawableHeight());
+    sync.Sync();
+    Draw(session);
+    sync.SetViewport(0, 0);
+    return engine::Screenshot::Capture(window_.drawableWidth(), window_.drawableHeight());
+}
+
 bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
         WindowOptions o;
@@ -193,13 +208,8 @@ bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::
         error = OpenSurface(o);
         if (!error.empty()) return false;
     }
-    RenderSync& sync = session.scene().Service<RenderSync>();
-    sync.SetCanvasEnabled(true);
-    sync.SetViewport(window_.drawableWidth(), window_.drawableHeight());
-    sync.Sync();
-    Draw(session);
-    error = engine::Screenshot::Save(path, window_.drawableWidth(), window_.drawableHeight());
-    sync.SetViewport(0, 0);
+    Image image = Capture(session);
+    error = image.empty() ? "nothing was drawn" : Image::SavePng(path, image);
     return error.empty();
 }
 

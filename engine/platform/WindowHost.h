@@ -4,6 +4,7 @@
 
 #include "engine/app/GameOptions.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/Image.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine {
@@ -21,15 +22,23 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    // Play: real time, vsync, sound, a display needed. Capture (for screenshots and tests): the
+    // options' fixed frame time as fast as it goes, no sound, SDL's offscreen driver without a display.
+    enum class Mode { Play, Capture };
+
     // Opens the window before the game loads, so the scene starts at the window's size: sets the
-    // options' screen to the drawable size. 0 to go on; otherwise the exit code, after one line on
-    // stderr (no display: the line points at --headless and --screenshot).
+    // options' screen to the drawable size. Capture mode when the options ask for a screenshot.
+    // 0 to go on; otherwise the exit code, after one line on stderr (no display: the line points
+    // at --headless and --screenshot).
     int Open(GameOptions& options);
+    int Open(GameOptions& options, Mode mode);
     // Runs the session until it finishes, the game quits or the window is closed. Exit code.
     int Run(GameSession& session);
     // Draws the session's current frame and writes it as a PNG, opening an offscreen surface
     // when no window is open (a headless run). False with `error` set on failure.
     bool Screenshot(GameSession& session, const std::string& path, std::string& error);
+    // Draws the session's current frame and reads it back (rows from the top); empty without a window.
+    Image Capture(GameSession& session);
     // Frees the renderer while its context is current, then closes the window.
     void Close();
 

@@ -1,0 +1,130 @@
+// The real game drawn through the window host: the title screen and a moment of driving, read
+// back as raw pixels. Runs on the display when there is one (xvfb-run), otherwise with SDL's
+// offscreen driver; skipped when neither can start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/GameHarness.h"
+#include "engine/app/GameOptions.h"
+#include "engine/platform/WindowHost.h"
+#include "engine/render/RenderSync.h"
+#include "render/RenderTestWindow.h"
+
+namespace {
+
+using engine::Image;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of a rectangle given in pixels from the top left.
+Rgb Mean(const Image& img, int x0, int y0, int x1, int y1) {
+    Rgb m;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+            m.r += p[0], m.g += p[1], m.b += p[2];
+            ++n;
+        }
+    m.r /= n, m.g /= n, m.b /= n;
+    return m;
+}
+
+// How many pixels of a rectangle match a test.
+template <class F>
+int Count(const Image& img, int x0, int y0, int x1, int y1, F&& match) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+            if (match(int(p[0]), int(p[1]), int(p[2]))) ++n;
+        }
+    return n;
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameOptions options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        if (host_.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+        engine::test::KeepGlDriverLoaded();
+        ironlane::GameHarness::Config config;
+        config.screenWidth = host_.window().drawableWidth();
+        config.screenHeight = host_.window().drawableHeight();
+        config.seed = 5;
+        config.lang = "cn";
+        game_ = std::make_unique<ironlane::GameHarness>(config);
+    }
+    void TearDown() override {
+        game_.reset();
+        host_.Close();
+    }
+
+    Image Frame() { return host_.Capture(game_->session()); }
+
+    engine::WindowHost host_;
+    std::unique_ptr<ironlane::GameHarness> game_;
+};
+
+TEST_F(GameWindowTest, TitleScreenShowsTheTitlePictureAndTheTankOnTheLane) {
+    game_->Step(30);
+    Image img = Frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+
+    // Not blank: the sky at the top, and a lot going on below it.
+    Rgb sky = Mean(img, 0, 120, 40, 160);
+    EXPECT_GT(sky.b, sky.r + 30) << "sky";
+    // The title picture (the steel plate with orange lettering) sits in the upper third.
+    int orange = Count(img, 60, 180, 480, 420, [](int r, int g, int b) { return r > 200 && g > 90 && g < 190 && b < 80; });
+    int steel = Count(img, 60, 180, 480, 420, [](int r, int g, int b) {
+        return std::abs(r - g) < 14 && std::abs(g - b) < 18 && r > 40 && r < 140;
+    });
+    EXPECT_GT(orange, 3000) << "the title's orange letters";
+    EXPECT_GT(steel, 8000) << "the title's steel plate";
+    // The start button's green and its white Chinese label.
+    int green = Count(img, 140, 780, 400, 850, [](int r, int g, int b) { return g > r + 50 && g > b + 50; });
+    int white = Count(img, 220, 795, 320, 845, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    EXPECT_GT(green, 5000) << "start button";
+    EXPECT_GT(white, 150) << "the start button's label";
+    // The tank in the middle of the screen: olive green.
+    int olive = Count(img, 40, 420, 500, 640, [](int r, int g, int b) { return g > r && g > b + 40 && r > 50; });
+    EXPECT_GT(olive, 10000) << "the tank";
+}
+
+TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
+    game_->Step(10);
+    ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+    game_->Step(30);
+    ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    game_->StepSeconds(5.0);
+    Image img = Frame();
+    ASSERT_FALSE(img.empty());
+
+    // The lower middle, below the steering pad: the grey road.
+    Rgb road = Mean(img, 200, 1090, 340, 1110);
+    EXPECT_NEAR(road.r, road.g, 12);
+    EXPECT_NEAR(road.g, road.b, 12);
+    EXPECT_GT(road.r, 70);
+    EXPECT_LT(road.r, 190);
+    // Beside the lane at the horizon's height: sunny grass.
+    Rgb grass = Mean(img, 0, 330, 40, 360);
+    EXPECT_GT(grass.g, grass.r + 30) << "grass";
+    EXPECT_GT(grass.g, grass.b + 60) << "grass";
+    // The tank drives on the lane in the lower half.
+    int olive = Count(img, 120, 560, 420, 840, [](int r, int g, int b) { return g > r && g > b + 40 && r > 40; });
+    EXPECT_GT(olive, 15000) << "the tank";
+    // The world moved on: the render world has the models of the scene.
+    EXPECT_GT(game_->scene().Service<engine::RenderSync>().meshRendererCount(), 100u);
+}
+
+}  // namespace
