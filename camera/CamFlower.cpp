@@ -1,5 +1,7 @@
 #include "camera/CamFlower.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameController.h"
@@ -33,6 +35,11 @@ void CamFlower::Awake() {
     start_tran = GameTools::FindObject<Transform>(player_tran, "StartCamPos");
     skill_tran = GameTools::FindObject<Transform>(player_tran, "SkillCamPos");
     if (mainCamTr && mainCamTr->childCount() > 0) mainCamera_ = mainCamTr->GetChild(0);
+    if (mainCamera_) {
+        camera_ = mainCamera_->gameObject()->GetComponent<engine::Camera>();
+        renderVolume = mainCamera_->gameObject()->GetComponent<engine::PostProcessVolume>();
+    }
+    if (camera_) fov_ = camera_->fieldOfView();
 }
 
 void CamFlower::Start() {
@@ -81,7 +88,10 @@ void CamFlower::Move(Transform* anchor, Vector3 localPos, Vector3 localEuler, fl
     rot = engine::Tweens::LocalRotate(mainCamTr, localEuler, duration);
 }
 
-void CamFlower::SetFov(float fov) { fov_ = fov; }
+void CamFlower::SetFov(float fov) {
+    fov_ = fov;
+    if (camera_) camera_->SetFieldOfView(fov);
+}
 
 engine::TweenHandle CamFlower::TweenFov(float to, float duration) {
     engine::Handle<CamFlower> self(this);
@@ -148,7 +158,16 @@ void CamFlower::CamShake() {
 }
 
 void CamFlower::PlayerHited() {
-    // The vignette lives on the main camera's post-processing volume; the renderer reads it from there.
+    if (!renderVolume) return;
+    twn_playerHited.Kill(false);
+    renderVolume->SetVignetteIntensity(0.5f);
+    engine::Handle<engine::PostProcessVolume> v(renderVolume);
+    twn_playerHited = engine::Tweens::FloatTo(
+        renderVolume, [v] { return v ? v->vignetteIntensity() : 0.0f; },
+        [v](float x) {
+            if (v) v->SetVignetteIntensity(x);
+        },
+        0.0f, 2.0f);
 }
 
 }  // namespace ironlane

@@ -3,6 +3,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/TweenHandle.h"
 
+namespace engine {
+class Camera;
+class PostProcessVolume;
+}  // namespace engine
+
 namespace ironlane {
 
 // The camera rig: follows the tank while a game runs, glides the camera between five viewpoints
@@ -40,6 +45,8 @@ private:
     engine::Vector3 offSet;
     engine::Transform* mainCamTr = nullptr;
     engine::Transform* mainCamera_ = nullptr;  // the camera itself, at the holder's origin
+    engine::Camera* camera_ = nullptr;
+    engine::PostProcessVolume* renderVolume = nullptr;
     engine::Transform* player_tran = nullptr;
     engine::Transform* start_tran = nullptr;
     engine::Transform* skill_tran = nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "camera/CamFlower.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/scene/GameObject.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
@@ -97,6 +99,27 @@ TEST_F(CamFlowerTest, ShakesRestartAndEndAtTheHolder) {
     EXPECT_NE(camera->localPosition(), engine::Vector3::zero());
     game.StepSeconds(0.15);
     EXPECT_EQ(camera->localPosition(), engine::Vector3::zero());
+}
+
+TEST_F(CamFlowerTest, AHitDarkensTheEdgesAndASecondOneRestartsTheFade) {
+    auto* volume = engine::PostProcessVolume::main();
+    ASSERT_NE(volume, nullptr);
+    rig->PlayerHited();
+    EXPECT_FLOAT_EQ(volume->vignetteIntensity(), 0.5f);
+    game.StepSeconds(1.0);
+    EXPECT_LT(volume->vignetteIntensity(), 0.5f);
+    rig->PlayerHited();
+    EXPECT_FLOAT_EQ(volume->vignetteIntensity(), 0.5f);
+    game.StepSeconds(1.5);
+    EXPECT_GT(volume->vignetteIntensity(), 0.0f);
+    game.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(volume->vignetteIntensity(), 0.0f);
+}
+
+TEST_F(CamFlowerTest, TheRigDrivesTheMainCamerasFieldOfView) {
+    rig->StartGameCamPos();
+    game.StepSeconds(2.1);
+    EXPECT_FLOAT_EQ(engine::Camera::main()->fieldOfView(), 72.0f);
 }
 
 TEST_F(CamFlowerTest, RecoilKicksBackAndReturns) {
