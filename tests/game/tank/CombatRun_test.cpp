@@ -65,6 +65,8 @@ TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
 
     // Down the lane, a swerve to the right, then straight on again.
     const Vector3 start = tank->transform()->position();
+    ASSERT_EQ(tank->weels.size(), 10u);
+    const engine::Quaternion wheel = tank->weels[0]->localRotation();
     TouchUtil::turnValue = 0.6f;
     game.StepSeconds(0.5);
     TouchUtil::turnValue = 0.0f;
@@ -73,6 +75,7 @@ TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
     EXPECT_GT(p.x, start.x + 1.0f);
     EXPECT_GT(p.z, start.z + 5.0f);
     EXPECT_NEAR(tank->transform()->eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_NE(tank->weels[0]->localRotation(), wheel);  // the wheels turn as it drives
 
     // A barrier in the tank's line, and the guns' reports counted on the side.
     EnemyUnit* barrier = SpawnEnemy(kBarrier, {p.x, 0, p.z + 25});
