@@ -1,6 +1,7 @@
 #include "engine/render/RenderSync.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -45,7 +46,16 @@ void RenderSync::SetViewport(int width, int height) {
     viewportH_ = height;
 }
 
+namespace {
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void RenderSync::Sync() {
+    const double start = ThreadCpuMs();
     const float now = static_cast<float>(scene_.time().time());
     world_.SetTime(now);
     for (MeshRenderer* m : meshes_) m->SyncPose(*this);
@@ -65,6 +75,7 @@ void RenderSync::Sync() {
     } else if (!world_.canvas().empty()) {
         world_.canvas().Clear();
     }
+    lastSyncMs_ = ThreadCpuMs() - start;
 }
 
 void RenderSync::SyncCamera() {

@@ -58,6 +58,8 @@ public:
     PostProcessVolume* volume() const;
     size_t meshRendererCount() const { return meshes_.size(); }
     const UiDrawList& uiDrawList() const { return ui_; }
+    // CPU time of the last Sync in milliseconds (this thread).
+    double lastSyncMs() const { return lastSyncMs_; }
 
 private:
     template <class T>
@@ -77,6 +79,7 @@ private:
     bool canvasEnabled_ = false;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;
+    double lastSyncMs_ = 0.0;
 };
 
 }  // namespace engine

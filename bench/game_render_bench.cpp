@@ -1,0 +1,201 @@
+// The game's own level-6 scene drawn through the window host at 540 × 1170: the real scene
+// driving, with 60 enemies (the four kinds), 150 shots with trails and 20 effects going off again
+// and again. Game behaviours on the added objects are switched off so the scene stays the same
+// from frame to frame; the shots are flown by the bench. Reports:
+//   fps         frames per second of the whole frame (game step, mirroring, drawing, glFinish),
+// BENCH_SHOT=file.png saves the first measured frame.
+//   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
+//   build_ms    the renderer's batching and geometry building before any GL call,
+//   submit_ms   this thread's CPU time spent issuing GL calls (driver work on this thread included),
+//   step_ms     the whole game frame (GameSession::Step, the mirroring included);
+// and, once, the time from the start of the program to the first frame on screen and the peak
+// resident memory. Runs on the display when there is one (xvfb-run), else offscreen.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/GameSession.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/WindowHost.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSync.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/GameRegistration.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point g_start = Clock::now();
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+// Switches off every game behaviour below an object: the render components stay.
+void Freeze(GameObject* go) {
+    for (const auto& c : go->components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || dynamic_cast<MeshRenderer*>(b) || dynamic_cast<TrailRenderer*>(b) || dynamic_cast<ParticleSystem*>(b))
+            continue;
+        std::string kind = b->kindName();
+        if (kind == "SpriteRenderer") continue;
+        b->SetEnabled(false);
+    }
+    for (Transform* child : go->transform()->children()) Freeze(child->gameObject());
+}
+
+struct Level {
+    WindowHost host;
+    std::unique_ptr<GameSession> session;
+    std::string error;
+    double startupMs = 0;
+    struct Shot {
+        Handle<GameObject> go;
+        Vector3 from, velocity;
+        float age;
+    };
+    std::vector<Shot> shots;
+    struct Effect {
+        std::string path;
+        Vector3 at;
+        Handle<GameObject> go;
+    };
+    std::vector<Effect> effects;
+
+    Level() {
+        GameOptions options;
+        options.screenWidth = 540;
+        options.screenHeight = 1170;
+        options.seed = 6;
+        options.lang = "cn";
+        if (host.Open(options, WindowHost::Mode::Capture) != 0) {
+            error = "no video driver";
+            return;
+        }
+        session = std::make_unique<GameSession>(options, ironlane::RegisterGameComponents);
+        session->LoadScene();
+        session->scene().Service<RenderSync>().SetCanvasEnabled(true);
+        session->Step();
+        host.Draw(*session);
+        glFinish();
+        host.window().SwapBuffers();
+        startupMs = std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
+        std::printf("video driver: %s, GL renderer: %s\nstartup to the first frame: %.0f ms\n",
+                    host.window().driver().c_str(), host.window().glRenderer().c_str(), startupMs);
+
+        // Into the game: start, take a skill, drive for a moment.
+        session->input().Click("Canvas/UI/MainBtns/btn_startGame");
+        for (int i = 0; i < 30; ++i) session->Step();
+        session->input().Click("Canvas/UI/SelectSkills/SkillsHolder/card_1");
+        for (int i = 0; i < 180; ++i) session->Step();
+
+        Scene& scene = session->scene();
+        const float tankZ = scene.Find("Player")->transform()->position().z;
+        const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
+                                 "Prefab/en_ZeroFighter"};
+        for (int i = 0; i < 60; ++i) {
+            Vector3 at{float(i % 5) * 4.0f - 8.0f, i % 4 == 3 ? 6.0f : 0.0f, tankZ + 15.0f + float(i / 5) * 9.0f};
+            GameObject* e = Resources::Instantiate(enemies[i % 4], scene, nullptr, at, Quaternion::Euler(0, 180, 0));
+            if (e) Freeze(e);
+        }
+        const char* shotKinds[] = {"Prefab/Bullet_player", "Prefab/CannonBall", "Prefab/Bullet_enemy", "Prefab/AT_rocket"};
+        for (int i = 0; i < 150; ++i) {
+            GameObject* s = Resources::Instantiate(shotKinds[i % 4], scene, nullptr, {}, Quaternion::identity());
+            if (!s) continue;
+            Freeze(s);
+            Vector3 from{float(i % 10) * 1.6f - 8.0f, 1.5f, tankZ + float(i / 10) * 6.0f};
+            Vector3 v = Vector3{std::sin(float(i)) * 0.2f, 0.0f, i % 4 >= 2 ? -1.0f : 1.0f}.normalized() * 40.0f;
+            shots.push_back({Handle<GameObject>(s), from, v, float(i % 30) / 30.0f});
+        }
+        const char* fx[] = {"Prefab/VFX/BigExplosionEffect", "Prefab/VFX/SmallExplosionEffect",
+                            "Prefab/VFX/BulletImpactMetalEffect", "Prefab/VFX/BulletImpactStoneEffect"};
+        for (int i = 0; i < 20; ++i)
+            effects.push_back({fx[i % 4], {float(i % 5) * 4.0f - 8.0f, 1.0f, tankZ + 12.0f + float(i / 5) * 14.0f}, {}});
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+
+    // What the fight would do: fly the shots, set off effects that have ended.
+    void Frame() {
+        const float dt = 1.0f / 60.0f;
+        for (Shot& s : shots) {
+            s.age += dt;
+            if (s.age > 0.8f) s.age = 0.0f;
+            if (GameObject* go = s.go.get()) {
+                go->transform()->SetPosition(s.from + s.velocity * s.age);
+                go->transform()->SetRotation(Quaternion::LookRotation(s.velocity));
+            }
+        }
+        for (Effect& e : effects)
+            if (!e.go) e.go = Handle<GameObject>(Resources::Instantiate(e.path, session->scene(), nullptr, e.at, Quaternion::identity()));
+        session->Step();
+    }
+};
+
+Level& TheLevel() {
+    static Level level;
+    return level;
+}
+
+void BM_GameLevel6(benchmark::State& state) {
+    Level& level = TheLevel();
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    RenderSync& sync = level.session->scene().Service<RenderSync>();
+    GlesRenderer& renderer = *level.host.renderer();
+    double syncMs = 0, build = 0, submit = 0, step = 0;
+    bool saved = false;
+    for (auto _ : state) {
+        double t0 = ThreadCpuMs();
+        level.Frame();
+        step += ThreadCpuMs() - t0;
+        syncMs += sync.lastSyncMs();
+        level.host.Draw(*level.session);
+        if (const char* shot = std::getenv("BENCH_SHOT"); shot && !saved) {
+            Image::SavePng(shot, Screenshot::Capture(540, 1170));
+            saved = true;
+        }
+        level.host.window().SwapBuffers();
+        glFinish();
+        build += renderer.stats().cpuBuildMs;
+        submit += renderer.stats().cpuSubmitMs;
+    }
+    double n = double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["sync_ms"] = syncMs / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["submit_ms"] = submit / n;
+    state.counters["step_ms"] = step / n;
+    state.counters["instances"] = renderer.stats().meshInstances;
+    state.counters["particles"] = renderer.stats().particles;
+    state.counters["trail_verts"] = renderer.stats().trailVertices;
+    state.counters["draws"] = renderer.stats().drawCalls;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["startup_ms"] = level.startupMs;
+}
+BENCHMARK(BM_GameLevel6)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
