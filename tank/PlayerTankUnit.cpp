@@ -4,6 +4,7 @@
 
 #include "camera/CamFlower.h"
 #include "controls/ButtonPlus.h"
+#include "controls/JoyStickUtil.h"
 #include "controls/TouchUtil.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -13,12 +14,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Const.h"
@@ -26,9 +27,11 @@
 #include "game/GameTools.h"
 #include "tank/MGUnit.h"
 #include "ui/NowSkill_state.h"
+#include "ui/PlayerKillHint.h"
 #include "ui/SkillSelect_state.h"
 #include "ui/Tutorial_state.h"
 #include "units/MainCamera.h"
+#include "units/ProjectileUnit.h"
 
 namespace ironlane {
 
@@ -181,17 +184,38 @@ void PlayerTankUnit::Awake() {
 
 void PlayerTankUnit::Start() {
     Unit::Start();
-    // The aim stick's drag, release and tap events and the repair button's press are connected by
-    // the controls: Aimming, FireCannon, MGFire and Repairing are the handlers.
+    WireControls();
     nowSpeed = move_speed;
     rep_speed = move_speed * 0.3f;
-    for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L})
-        if (g) g->onHit.Add(this, &PlayerTankUnit::OnMGHit);
+    for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L}) {
+        if (!g) continue;
+        g->onHit.Remove(this, &PlayerTankUnit::OnMGHit);
+        g->onHit.Add(this, &PlayerTankUnit::OnMGHit);
+    }
     // The tank's contact event holds its own reaction alone.
     OnHitOthersEvent.Clear();
     OnHitOthersEvent.Add(this, &PlayerTankUnit::OnHitOthers);
     anim_fire = gameObject()->GetComponent<engine::Animation>();
     timer = gunload_time;
+}
+
+void PlayerTankUnit::WireControls() {
+    GameTools* tools = GameTools::Init();
+    // The events are multicast: taking out a subscription first keeps a second wiring from firing
+    // the guns twice.
+    if (JoyStickUtil* stick = tools->joyStickUtil) {
+        stick->OnStickUpEvent.Remove(this, &PlayerTankUnit::FireCannon);
+        stick->OnStickUpEvent.Add(this, &PlayerTankUnit::FireCannon);
+        stick->OnStickDragEvent.Remove(this, &PlayerTankUnit::Aimming);
+        stick->OnStickDragEvent.Add(this, &PlayerTankUnit::Aimming);
+    }
+    void (PlayerTankUnit::*tap)() = &PlayerTankUnit::MGFire;
+    JoyStickUtil::OnStickTap.Remove(this, tap);
+    JoyStickUtil::OnStickTap.Add(this, tap);
+    if (ButtonPlus* repair = tools->btn_repair) {
+        repair->onPointerDown.Remove(this, &PlayerTankUnit::Repairing);
+        repair->onPointerDown.Add(this, &PlayerTankUnit::Repairing);
+    }
 }
 
 // --- lifecycle and lives -----------------------------------------------------------------------------
@@ -210,7 +234,7 @@ void PlayerTankUnit::OnTankGO() {
     if (self_col) self_col->SetEnabled(true);
     nowSpeed = move_speed;
     isPlayerAct = true;
-    // The aim stick is switched on by the controls (its Actjoystick) when the game starts.
+    if (JoyStickUtil* stick = GameTools::Init()->joyStickUtil) stick->SetActjoystick(true);
     nowRep = 0.0f;
     isloaded = true;
     SetCursorsAlpha(0.0f);
@@ -303,7 +327,7 @@ void PlayerTankUnit::OnUpgradeStation() {
     isPlayerAct = false;
     HoldGuns();
     GameTools* tools = GameTools::Init();
-    // The aim stick's reset (its ResetSTK) belongs with the controls.
+    if (tools->joyStickUtil) tools->joyStickUtil->ResetSTK();
     if (tools->touchUtil) tools->touchUtil->ResetSTK();
     if (tools->camFlower) tools->camFlower->SelectSkillCamPos();
     if (tools->playerCtrl) tools->playerCtrl->SetActive(false);
@@ -394,11 +418,8 @@ void PlayerTankUnit::RefreshDisplay() {
     }
     if (tools->sld_repairing) tools->sld_repairing->SetValue(nowRep / repTime);
     if (tools->txt_repair) tools->txt_repair->SetText(engine::NumberFormat::ToString(repTime - nowRep));
-    if (tools->btn_repair) {
-        // The repair button's selectable (the button's own or the one beside it) gates its presses.
-        if (auto* sel = tools->btn_repair->gameObject()->GetComponent<engine::Selectable>())
-            sel->SetInteractable(isPlayerAct && now_hp < max_hp);
-    }
+    // The repair button's own interactable setting is what gates its presses.
+    if (tools->btn_repair) tools->btn_repair->SetInteractable(isPlayerAct && now_hp < max_hp);
     if (mg_cdfill) {
         const float v = tools->mgCursor ? tools->mgCursor->value() : 0.0f;
         mg_cdfill->SetColor(engine::Color{1.0f, 1.0f - v, 1.0f - v, 1.0f});
@@ -455,18 +476,62 @@ void PlayerTankUnit::Reflect(engine::FieldVisitor& v) {
 
 // =====================================================================================================
 // Main gun, machine-gun fire, damage and repair.
-// These are the seams for the next pieces of the tank: each handler below does only what the rest
-// of the tank already relies on, and is to be completed in place.
+// The guns answer the aim stick and the taps (wired in WireControls). Damage and repair are still
+// seams: each of those handlers does only what the rest of the tank already relies on.
 // =====================================================================================================
 
 // --- main gun -------------------------------------------------------------------------------------------
 
 void PlayerTankUnit::Aimming(Vector3 aim_dir) {
-    (void)aim_dir;  // to do: turret and cradle towards the point, the aim ray into aimingEnemy
+    if (!isPlayerAct) return;
+    GameTools* tools = GameTools::Init();
+    // The tank runs straight while the player aims, and an aim breaks off a repair.
+    if (tools->touchUtil) tools->touchUtil->ResetSTK();
+    OnRepairDis();
+    if (!gunHead || !updownPos || !launchPos) return;
+
+    Vector3 turretDir = aim_dir - gunHead->position();
+    turretDir.y = 0.0f;
+    Vector3 gunDir = aim_dir - updownPos->position();
+    gunDir.x = 0.0f;
+    if (img_cannonCursor) img_cannonCursor->SetAlpha(1.0f);
+    // The turret takes the world direction as its local rotation: the tank drives straight ahead
+    // while aiming, so the two agree.
+    gunHead->SetLocalRotation(engine::Quaternion::LookRotation(turretDir));
+    const Vector3 e = engine::Quaternion::LookRotation(gunDir).eulerAngles();
+    engine::Log::Info(engine::NumberFormat::ToString(e.x));
+    // Upwards reads as 270…360: the gun rises at most kMaxGunRise degrees and never dips below level.
+    const float elevation = e.x > 180.0f ? engine::Mathf::Clamp(e.x, 360.0f - kMaxGunRise, 360.0f) : 0.0f;
+    updownPos->SetLocalRotation(engine::Quaternion::Euler(elevation, e.y, e.z));
+
+    engine::RaycastHit hit{};
+    if (engine::Physics::Raycast(launchPos->position(), launchPos->forward(), hit, kAimRayLength,
+                                 engine::LayerMask::GetMask({Const::enemyTag})))
+        aimingEnemy = hit.collider;
+    else
+        aimingEnemy.Reset();
 }
 
 void PlayerTankUnit::FireCannon(Vector3 dir) {
-    (void)dir;  // to do: the shot when loaded and under control, the reload, the recoil
+    (void)dir;  // the shell leaves along the muzzle, wherever the stick says
+    if (isloaded && isPlayerAct && launchPos) {
+        GameTools* tools = GameTools::Init();
+        if (anim_fire) anim_fire->Play();
+        engine::Handle<PlayerTankUnit> self(this);
+        ProjectileUnit::HitReport report = [self](float dmg, float other_hp, std::string killName) {
+            if (PlayerTankUnit* tank = self.get()) tank->OnCannonHit(dmg, other_hp, std::move(killName));
+        };
+        ProjectileUnit* shell =
+            ProjectileUnit::Fire(tools->player_cannon, launchPos->position(), launchPos->forward(), report, cannonDmg);
+        if (shell) shell->SetTrilMat(cannonMat);
+        if (engine::SpawnPool* au = engine::Pools::Get("au"); au && !tools->au_Cannon.empty())
+            au->Spawn(tools->au_Cannon, launchPos->position(), engine::Quaternion::identity());
+        if (tools->camFlower) tools->camFlower->CannonRecoil();
+        StartTask(CannonLoad());
+        if (tools->joyStickUtil) tools->joyStickUtil->SetActjoystick(false);
+        if (Tutorial_state::tutorLv <= kTutorialCannonLevel && tools->tutorial_State)
+            tools->tutorial_State->SetState(kTutorialCannonLevel, {0.0f, -83.0f, 0.0f});
+    }
     aimingEnemy.Reset();
 }
 
@@ -475,20 +540,28 @@ engine::Task PlayerTankUnit::CannonLoad() {
     timer = 0.0f;
     co_await engine::WaitSeconds{gunload_time};
     isloaded = true;
+    if (img_cannonCursor) img_cannonCursor->SetAlpha(0.0f);
+    if (JoyStickUtil* stick = GameTools::Init()->joyStickUtil) stick->SetActjoystick(true);
 }
 
 void PlayerTankUnit::OnCannonHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
-    (void)killName;  // to do: the hit flash and the kill hint
+    engine::Log::Info("打中了");
     now_hp += atkRepare * 6.0f;
     GameController::AddScroe(static_cast<int>(std::trunc(dmg)));
+    ReplayHitFlash(anim_cannonHitHint);
+    if (PlayerKillHint* hint = GameTools::Init()->cannonHint) hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
 }
 
 // --- machine-gun fire -----------------------------------------------------------------------------------
 
 void PlayerTankUnit::MGFire() {
-    // to do: a tap ends a repair (OnRepairDis) and moves the tutorial on
+    OnRepairDis();
     if (isPlayerAct) StartTask(MGFire(isDoubleMg));
+    if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State) {
+        tutorial->HideState(2);
+        tutorial->SetState(3, {0.0f, 176.0f, 0.0f});
+    }
 }
 
 engine::Task PlayerTankUnit::MGFire(bool isDouble) {
@@ -503,13 +576,16 @@ engine::Task PlayerTankUnit::MGFire(bool isDouble) {
 
 void PlayerTankUnit::OnMGHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
-    (void)killName;  // to do: the kill hint
     now_hp += atkRepare;
     GameController::AddScroe(static_cast<int>(std::trunc(dmg)));
-    if (anim_mgHitHint) {
-        anim_mgHitHint->Stop();
-        anim_mgHitHint->Play();
-    }
+    ReplayHitFlash(anim_mgHitHint);
+    if (PlayerKillHint* hint = GameTools::Init()->mgHint) hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
+}
+
+void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {
+    if (!flash) return;
+    flash->Stop();
+    flash->Play();
 }
 
 // --- damage and repair ------------------------------------------------------------------------------------

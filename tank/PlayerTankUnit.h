@@ -55,6 +55,11 @@ public:
     static constexpr float kHpBarBlend = 0.1f;
     // Seconds of game time between two distance payments.
     static constexpr float kRushScoreInterval = 2.0f;
+    // The main gun rises at most this many degrees; its aim ray reaches this far.
+    static constexpr float kMaxGunRise = 17.0f;
+    static constexpr float kAimRayLength = 1000.0f;
+    // The tutorial's main-gun level: shown after a shot until the tutorial has passed it.
+    static constexpr int kTutorialCannonLevel = 4;
 
     // --- scene references -----------------------------------------------------------------------
     engine::Transform* gunHead = nullptr;        // the turret
@@ -174,6 +179,10 @@ private:
     void SetCursorsAlpha(float alpha);
     void ShowRepairSlider(bool show);
     void SetMusicVolume(float volume);
+    // A cursor's hit flash, stopped and played again from its start.
+    static void ReplayHitFlash(engine::Animation* flash);
+    // The aim stick's events, its tap and the repair button, each subscribed once.
+    void WireControls();
     std::vector<engine::Collider*> ahead_;  // reused by the enemy-ahead box
 };
 
