@@ -171,7 +171,7 @@ void BM_GameLevel6(benchmark::State& state) {
         syncMs += sync.lastSyncMs();
         level.host.Draw(*level.session);
         if (const char* shot = std::getenv("BENCH_SHOT"); shot && !saved) {
-            Image::SavePng(shot, Screenshot::Capture(540, 1170));
+            PixelImage::SavePng(shot, Screenshot::Capture(540, 1170));
             saved = true;
         }
         level.host.window().SwapBuffers();

@@ -230,7 +230,7 @@ void BM_RenderBattlefield(benchmark::State& state) {
     int drawCalls = 0;
     if (const char* shot = std::getenv("BENCH_SHOT")) {
         host.renderer.Render(field.world);
-        Image::SavePng(shot, Screenshot::Capture(kWidth, kHeight));
+        PixelImage::SavePng(shot, Screenshot::Capture(kWidth, kHeight));
     }
     for (auto _ : state) {
         double u0 = ThreadCpuMs();

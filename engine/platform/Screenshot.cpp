@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Image Screenshot::Capture(int width, int height) {
-    Image img;
+PixelImage Screenshot::Capture(int width, int height) {
+    PixelImage img;
     if (width <= 0 || height <= 0) return img;
     img.width = width;
     img.height = height;
@@ -24,9 +24,9 @@ Image Screenshot::Capture(int width, int height) {
 }
 
 std::string Screenshot::Save(const std::string& path, int width, int height) {
-    Image img = Capture(width, height);
+    PixelImage img = Capture(width, height);
     if (img.empty()) return "nothing to capture for " + path;
-    return Image::SavePng(path, img);
+    return PixelImage::SavePng(path, img);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ namespace engine {
 class Screenshot {
 public:
     // The pixels of the framebuffer's lower-left width × height, rows from the top, alpha 255.
-    static Image Capture(int width, int height);
+    static PixelImage Capture(int width, int height);
     // Captures and writes a PNG; empty string on success.
     static std::string Save(const std::string& path, int width, int height);
 };

@@ -187,7 +187,7 @@ int WindowHost::Run(GameSession& session) {
     return 0;
 }
 
-Image WindowHost::Capture(GameSession& session) {
+PixelImage WindowHost::Capture(GameSession& session) {
     if (!window_.isOpen()) return {};
     RenderSync& sync = session.scene().Service<RenderSync>();
     sync.SetCanvasEnabled(true);
@@ -208,8 +208,8 @@ bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::
         error = OpenSurface(o);
         if (!error.empty()) return false;
     }
-    Image image = Capture(session);
-    error = image.empty() ? "nothing was drawn" : Image::SavePng(path, image);
+    PixelImage image = Capture(session);
+    error = image.empty() ? "nothing was drawn" : PixelImage::SavePng(path, image);
     return error.empty();
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/app/GameOptions.h"
 #include "engine/render/GlesRenderer.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ public:
     // when no window is open (a headless run). False with `error` set on failure.
     bool Screenshot(GameSession& session, const std::string& path, std::string& error);
     // Draws the session's current frame and reads it back (rows from the top); empty without a window.
-    Image Capture(GameSession& session);
+    PixelImage Capture(GameSession& session);
     // Frees the renderer while its context is current, then closes the window.
     void Close();
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
@@ -34,8 +34,8 @@ unsigned GlTextureCache::Get(std::string_view path) {
     if (it != textures_.end()) return it->second;
 
     std::string file = resolver_ ? resolver_(path) : std::string(path);
-    Image img;
-    std::string err = Image::Load(file, img);
+    PixelImage img;
+    std::string err = PixelImage::Load(file, img);
     if (!err.empty()) {
         Log::Warning("texture: " + err);
         return textures_[std::string(path)] = white();

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 #include <png.h>
 #include <stb_image.h>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::string Image::Load(const std::string& path, Image& out) {
+std::string PixelImage::Load(const std::string& path, PixelImage& out) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) return "cannot load image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
@@ -21,13 +21,13 @@ std::string Image::Load(const std::string& path, Image& out) {
     return {};
 }
 
-std::string Image::ReadSize(const std::string& path, int& width, int& height) {
+std::string PixelImage::ReadSize(const std::string& path, int& width, int& height) {
     int channels = 0;
     if (!stbi_info(path.c_str(), &width, &height, &channels)) return "cannot read image size of " + path;
     return {};
 }
 
-std::string Image::SavePng(const std::string& path, const Image& image) {
+std::string PixelImage::SavePng(const std::string& path, const PixelImage& image) {
     if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
         return "cannot save an empty image to " + path;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);

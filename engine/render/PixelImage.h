@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// An RGBA8 picture, rows from the top.
-struct Image {
+// An RGBA8 picture, rows from the top (decoded files, screenshots). Not the UI's Image component.
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -15,10 +15,10 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 
     // Decodes a PNG (or any format stb_image knows); empty string on success.
-    static std::string Load(const std::string& path, Image& out);
+    static std::string Load(const std::string& path, PixelImage& out);
     // Reads only the pixel size from the file header.
     static std::string ReadSize(const std::string& path, int& width, int& height);
-    static std::string SavePng(const std::string& path, const Image& image);
+    static std::string SavePng(const std::string& path, const PixelImage& image);
 };
 
 }  // namespace engine

@@ -105,8 +105,8 @@ bool Near(const uint8_t* px, Color c, int tolerance) {
            std::abs(px[2] - ch(c.b)) <= tolerance;
 }
 
-// Image rows run from the top; these take screen coordinates (origin bottom left).
-const uint8_t* At(const Image& img, int x, int yUp) { return img.pixel(x, img.height - 1 - yUp); }
+// PixelImage rows run from the top; these take screen coordinates (origin bottom left).
+const uint8_t* At(const PixelImage& img, int x, int yUp) { return img.pixel(x, img.height - 1 - yUp); }
 
 class RenderSceneTest : public ::testing::Test {
 protected:
@@ -128,9 +128,9 @@ TEST_F(RenderSceneTest, DrawsSkyGroundShadowTextAndGauge) {
     BuildScene(w);
     BuildCanvas(w);
     renderer_.Render(w);
-    Image img = Screenshot::Capture(kWidth, kHeight);
+    PixelImage img = Screenshot::Capture(kWidth, kHeight);
     std::filesystem::path out = std::filesystem::path(IRONLANE_BINARY_DIR) / "render_scene.png";
-    EXPECT_EQ(Image::SavePng(out.string(), img), "");
+    EXPECT_EQ(PixelImage::SavePng(out.string(), img), "");
 
     // Sky: the top row shows the gradient's colour for the direction of its camera ray.
     const SkyGradient& sky = w.environment().sky;
@@ -176,10 +176,10 @@ TEST_F(RenderSceneTest, VignetteDarkensTheEdgesNotTheCentre) {
     RenderWorld w;
     BuildScene(w);
     renderer_.Render(w);
-    Image plain = Screenshot::Capture(kWidth, kHeight);
+    PixelImage plain = Screenshot::Capture(kWidth, kHeight);
     w.environment().vignette.intensity = 0.5f;
     renderer_.Render(w);
-    Image dark = Screenshot::Capture(kWidth, kHeight);
+    PixelImage dark = Screenshot::Capture(kWidth, kHeight);
     auto luma = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
     EXPECT_LT(luma(At(dark, 4, 4)), luma(At(plain, 4, 4)) * 0.6);
     EXPECT_LT(luma(At(dark, kWidth - 4, kHeight - 4)), luma(At(plain, kWidth - 4, kHeight - 4)) * 0.6);
@@ -188,18 +188,18 @@ TEST_F(RenderSceneTest, VignetteDarkensTheEdgesNotTheCentre) {
 
 TEST_F(RenderSceneTest, ImagesLoadFromPngTheRightWayUp) {
     // A 2 × 2 picture: red on the top row, blue on the bottom row.
-    Image pic;
+    PixelImage pic;
     pic.width = pic.height = 2;
     pic.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     std::filesystem::path file = std::filesystem::path(IRONLANE_BINARY_DIR) / "render_test_pic.png";
-    ASSERT_EQ(Image::SavePng(file.string(), pic), "");
-    Image back;
-    ASSERT_EQ(Image::Load(file.string(), back), "");
+    ASSERT_EQ(PixelImage::SavePng(file.string(), pic), "");
+    PixelImage back;
+    ASSERT_EQ(PixelImage::Load(file.string(), back), "");
     EXPECT_EQ(back.rgba, pic.rgba);
     int w = 0, h = 0;
-    EXPECT_EQ(Image::ReadSize(file.string(), w, h), "");
+    EXPECT_EQ(PixelImage::ReadSize(file.string(), w, h), "");
     EXPECT_EQ(w, 2);
-    EXPECT_NE(Image::Load("/no/such/file.png", back), "");
+    EXPECT_NE(PixelImage::Load("/no/such/file.png", back), "");
 
     renderer_.SetTextureResolver([&](std::string_view name) {
         return name == "UI/pic" ? file.string() : std::string(name);
@@ -215,7 +215,7 @@ TEST_F(RenderSceneTest, ImagesLoadFromPngTheRightWayUp) {
     q.texture = "missing/picture";  // drawn white, reported once
     world.canvas().AddQuad(q);
     renderer_.Render(world);
-    Image img = Screenshot::Capture(kWidth, kHeight);
+    PixelImage img = Screenshot::Capture(kWidth, kHeight);
     EXPECT_TRUE(Near(At(img, 200, 290), Color::red(), 2)) << "the image's top row is at the quad's top";
     EXPECT_TRUE(Near(At(img, 200, 110), Color{0, 0, 1}, 2));
     EXPECT_TRUE(Near(At(img, 400, 150), Color::white(), 2));

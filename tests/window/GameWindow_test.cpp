@@ -14,7 +14,7 @@
 
 namespace {
 
-using engine::Image;
+using engine::PixelImage;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
@@ -24,7 +24,7 @@ struct Rgb {
 };
 
 // The mean colour of a rectangle given in pixels from the top left.
-Rgb Mean(const Image& img, int x0, int y0, int x1, int y1) {
+Rgb Mean(const PixelImage& img, int x0, int y0, int x1, int y1) {
     Rgb m;
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -39,7 +39,7 @@ Rgb Mean(const Image& img, int x0, int y0, int x1, int y1) {
 
 // How many pixels of a rectangle match a test.
 template <class F>
-int Count(const Image& img, int x0, int y0, int x1, int y1, F&& match) {
+int Count(const PixelImage& img, int x0, int y0, int x1, int y1, F&& match) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -69,7 +69,7 @@ protected:
         host_.Close();
     }
 
-    Image Frame() { return host_.Capture(game_->session()); }
+    PixelImage Frame() { return host_.Capture(game_->session()); }
 
     engine::WindowHost host_;
     std::unique_ptr<ironlane::GameHarness> game_;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(GameWindowTest, TitleScreenShowsTheTitlePictureAndTheTankOnTheLane) {
     game_->Step(30);
-    Image img = Frame();
+    PixelImage img = Frame();
     ASSERT_EQ(img.width, kWidth);
     ASSERT_EQ(img.height, kHeight);
 
@@ -107,7 +107,7 @@ TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
     game_->Step(30);
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
     game_->StepSeconds(5.0);
-    Image img = Frame();
+    PixelImage img = Frame();
     ASSERT_FALSE(img.empty());
 
     // The lower middle, below the steering pad: the grey road.
