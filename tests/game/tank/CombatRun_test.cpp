@@ -54,6 +54,7 @@ Expected For(Skill s) {
 class CombatRunTest : public CombatTest {};
 
 TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
+    IRONLANE_NEEDS_POOL_REUSE();
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
     ASSERT_TRUE(GameController::isGaming);

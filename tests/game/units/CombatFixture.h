@@ -23,6 +23,14 @@ inline const std::string kPlayerBullet = "Prefab/Bullet_player";
 inline const std::string kEnemyBullet = "Prefab/Bullet_enemy";
 inline const std::string kShell = "Prefab/CannonBall";
 
+// A test that looks at a shot or an enemy after it went back to the pool needs pools that keep
+// their objects; the sanitizer build's plain new/delete pools free them at despawn.
+#if defined(IRONLANE_POOL_PLAIN_NEW)
+#define IRONLANE_NEEDS_POOL_REUSE() GTEST_SKIP() << "looks at objects after despawn; pools free them in this build"
+#else
+#define IRONLANE_NEEDS_POOL_REUSE() (void)0
+#endif
+
 class CombatTest : public ::testing::Test {
 protected:
     GameHarness game;
@@ -48,7 +56,14 @@ protected:
             if (hints) hints->push_back(hint);
         };
     }
-    bool Spawned(engine::Component* c) { return c && Pool()->IsSpawned(c->gameObject()); }
+    // Whether the component's object is out of the pool. The pointer is compared, never followed:
+    // with pools in plain new/delete mode a despawned object is freed.
+    bool Spawned(const engine::Component* c) {
+        for (engine::GameObject* go : game.scene().allObjects())
+            for (const auto& comp : go->components())
+                if (comp.get() == c) return Pool()->IsSpawned(go);
+        return false;
+    }
     // Active objects with this name anywhere in the scene.
     int CountActive(const std::string& name) {
         int n = 0;

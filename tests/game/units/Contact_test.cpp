@@ -36,6 +36,7 @@ protected:
 };
 
 TEST_F(ContactTest, PlayerShotAndEnemy) {
+    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* barrier = Barrier({0, 0, 30});
     std::vector<float> reports;
     std::vector<std::string> hints;
@@ -50,6 +51,7 @@ TEST_F(ContactTest, PlayerShotAndEnemy) {
 }
 
 TEST_F(ContactTest, EnemyShotAndTank) {
+    IRONLANE_NEEDS_POOL_REUSE();
     PlayerTankUnit* tank = Tank();
     const float hp = tank->now_hp;
     ProjectileUnit* shot = StillShot(kEnemyBullet, tank->transform()->position() + engine::Vector3{0, 1, 0}, 7.0f, nullptr);
@@ -70,6 +72,7 @@ TEST_F(ContactTest, TankRamsAnEnemyBody) {
 }
 
 TEST_F(ContactTest, PlayerShotAndEnemyShot) {
+    IRONLANE_NEEDS_POOL_REUSE();
     std::vector<float> reports;
     std::vector<std::string> hints;
     ProjectileUnit* rocket = StillShot(kEnemyBullet, {3, 1, 40}, 5.0f, nullptr);

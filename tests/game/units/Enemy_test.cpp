@@ -24,6 +24,7 @@ protected:
 };
 
 TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
+    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
     e->max_hp = e->now_hp = 100.0f;
     game.Step(1);

@@ -11,6 +11,7 @@ using engine::Vector3;
 class ProjectileTest : public CombatTest {};
 
 TEST_F(ProjectileTest, AShellHitRollsOnceForTheEnemyAndOnceForTheReport) {
+    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* target = SpawnEnemy(kBarrier, {0, 0, 30});
     target->max_hp = target->now_hp = 10000.0f;
     std::vector<float> reports;
@@ -29,6 +30,7 @@ TEST_F(ProjectileTest, AShellHitRollsOnceForTheEnemyAndOnceForTheReport) {
 }
 
 TEST_F(ProjectileTest, AShotLivesTwoSecondsOfGameTime) {
+    IRONLANE_NEEDS_POOL_REUSE();
     // Fired sideways into empty space.
     ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 10.0f);
     ASSERT_EQ(shot->lastTime, 2.0f);
@@ -47,6 +49,7 @@ TEST_F(ProjectileTest, AShotLivesTwoSecondsOfGameTime) {
 }
 
 TEST_F(ProjectileTest, AnEarlyHitLeavesNoTimerForTheNextLife) {
+    IRONLANE_NEEDS_POOL_REUSE();
     SpawnEnemy(kBarrier, {0, 0, 30});
     std::vector<float> reports;
     ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 0.8f, 0}, Vector3::forward(), Recorder(reports), 10.0f);
@@ -61,6 +64,7 @@ TEST_F(ProjectileTest, AnEarlyHitLeavesNoTimerForTheNextLife) {
 }
 
 TEST_F(ProjectileTest, ZeroDamageKeepsTheShotsDamageAndAReportIsReplacedOnEveryFire) {
+    IRONLANE_NEEDS_POOL_REUSE();
     ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 33.0f);
     EXPECT_EQ(shot->dmg_base, 33.0f);
     engine::SpawnPool* pool = Pool();
