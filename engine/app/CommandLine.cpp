@@ -31,6 +31,7 @@ const OptionSpec kOptions[] = {
     {"--dump-every", "N", "with --dump: one snapshot line every N frames, and one at the end"},
     {"--screen", "WxH", "screen size in pixels (headless default 1080x2340)"},
     {"--lang", "cn|en", "language of the game's texts"},
+    {"--ads", "ready|never|fail", "what the local rewarded-video provider does (default: setting ads_fill, else ready)"},
     {"--assets", "DIR", "assets folder holding scenes/main.json and resources/ (default: the source tree's)"},
     {"--settings", "FILE", "stored settings file (headless default: kept in memory, never written)"},
     {"--screenshot", "FILE", "write a PNG of the last frame"},
@@ -132,6 +133,10 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
                 Bad(arg, "expected WIDTHxHEIGHT in pixels, like 1080x2340, got \"" + value + "\"");
             o.screenWidth = static_cast<int>(w);
             o.screenHeight = static_cast<int>(h);
+        } else if (arg == "--ads") {
+            if (value != "ready" && value != "never" && value != "fail")
+                Bad(arg, "expected ready, never or fail, got \"" + value + "\"");
+            o.adsFill = value;
         } else if (arg == "--lang") {
             if (value != "cn" && value != "en") Bad(arg, "expected cn or en, got \"" + value + "\"");
             o.lang = value;

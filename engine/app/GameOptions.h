@@ -20,6 +20,7 @@ struct GameOptions {
     int dumpEvery = 0;                             // --dump-every N frames (0: only at the end)
     std::optional<int> screenWidth, screenHeight;  // --screen WxH
     std::string lang;                              // --lang cn|en (empty: the build's default)
+    std::string adsFill;                           // --ads ready|never|fail (empty: the stored setting)
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
     std::string settingsFile;                      // --settings (headless default: kept in memory)

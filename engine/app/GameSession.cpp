@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/ads/RewardedVideoService.h"
 #include "engine/app/AppError.h"
 #include "engine/app/Application.h"
@@ -69,6 +71,14 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame)
     else
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>());
 
+    // A fresh rewarded-video provider: its fill from the command line, else the stored setting.
+    ads_ = std::make_unique<LocalAdProvider>();
+    if (std::optional<AdFill> fill = ParseAdFill(options_.adsFill))
+        ads_->SetFill(*fill);
+    else
+        ads_->SetFill(AdSettings::FillFromSetting(SettingsStore::global().GetInt(AdSettings::kFillSettingKey, 0)));
+    RewardedVideoService::SetGlobal(ads_.get());
+
     // Pools spawn templates named by their resource paths.
     PoolManager::SetResolver(PoolFactory::ForExistingTemplate);
     // The game reads the options (its language) while it registers itself.
@@ -98,6 +108,7 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame)
 
 GameSession::~GameSession() {
     scene_.Clear();
+    if (&RewardedVideoService::global() == ads_.get()) RewardedVideoService::SetGlobal(nullptr);
 }
 
 std::string GameSession::scenePath() const {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class LocalAdProvider;
+
 class ComponentRegistry;
 class InputRecorder;
 class SceneInputSink;
@@ -61,6 +63,8 @@ private:
 
     GameOptions options_;
     uint64_t seed_ = 0;
+    // The rewarded-video provider of this run, fresh for every session.
+    std::unique_ptr<LocalAdProvider> ads_;
     Scene scene_;
     FrameLoop loop_{scene_};
     std::unique_ptr<SceneInputSink> sceneInput_;

@@ -23,6 +23,7 @@ GameHarness::GameHarness(Config config) {
     o.frameTime = config.frameTime;
     o.assetsDir = config.assetsDir;
     o.lang = config.lang;
+    o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
     session_ = std::make_unique<engine::GameSession>(o, RegisterGameComponents);
     if (config.loadScene) session_->LoadScene();

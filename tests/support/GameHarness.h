@@ -20,6 +20,7 @@ public:
         double frameTime = 1.0 / 60.0;
         std::string assetsDir;  // empty: the source tree's assets
         std::string lang;       // empty: the build's default
+        std::string adsFill;    // ready|never|fail; empty: ready
         std::string inputFile;  // a script to replay while stepping
         bool loadScene = true;
     };
