@@ -11,6 +11,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiCanvasBridge.h"
+#include "engine/ads/LocalAdProvider.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 
@@ -72,6 +74,7 @@ void RenderSync::Sync() {
     if (canvasEnabled_) {
         CanvasDrawListBuilder::Build(scene_, ui_);
         UiCanvasBridge::Convert(ui_, world_.canvas());
+        DrawAdOverlay();
     } else if (!world_.canvas().empty()) {
         world_.canvas().Clear();
     }
@@ -109,6 +112,24 @@ void RenderSync::SyncEnvironment() {
         env.vignette.color = v->vignetteColor;
         env.vignette.smoothness = v->vignetteSmoothness;
     }
+}
+
+void RenderSync::DrawAdOverlay() {
+    // The local provider's "video": a full-screen card with the seconds left, above everything.
+    auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global());
+    if (!local || !local->isPlaying()) return;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    CanvasQuad back;
+    back.corners = CornersOf(Rect{0, 0, w, h});
+    back.color = Color{0.04f, 0.05f, 0.08f, 0.94f};
+    world_.canvas().AddQuad(back);
+    CanvasText label;
+    label.corners = CornersOf(Rect{0, h * 0.4f, w, h * 0.2f});
+    label.text = "AD  " + std::to_string(static_cast<int>(local->secondsLeft() + 0.999f));
+    label.style.fontSize = 96.0f;
+    label.style.scale = w / 1080.0f;
+    label.style.alignment = TextAnchor::MiddleCenter;
+    world_.canvas().AddText(label);
 }
 
 }  // namespace engine

@@ -62,6 +62,7 @@ public:
     double lastSyncMs() const { return lastSyncMs_; }
 
 private:
+    void DrawAdOverlay();
     template <class T>
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
