@@ -1,16 +1,14 @@
 #include "controls/JoyStickUtil.h"
 
-#include <cmath>
-
 #include "camera/CamFlower.h"
 #include "engine/audio/LowPassFilter.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
@@ -31,22 +29,13 @@ engine::Event<> JoyStickUtil::OnStickTap;
 
 namespace {
 
-// The main camera's pinhole as the renderer draws it: the rig's vertical field of view, near plane
-// 0.3, over the whole screen. The ray starts on the near plane.
-bool MainCameraRay(engine::Scene& scene, Vector2 screen, Vector3& origin, Vector3& direction) {
-    engine::GameObject* cam = scene.Find("Main Camera");
-    float w = static_cast<float>(engine::Screen::width());
-    float h = static_cast<float>(engine::Screen::height());
-    if (!cam || w <= 0.0f || h <= 0.0f) return false;
-    CamFlower* rig = GameTools::Init()->camFlower;
-    float fieldOfView = rig ? rig->fieldOfView() : 60.0f;
-    constexpr float kNearClip = 0.3f;
-    float tanHalf = std::tan(fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
-    Vector3 local{(2.0f * screen.x / w - 1.0f) * tanHalf * (w / h), (2.0f * screen.y / h - 1.0f) * tanHalf, 1.0f};
-    engine::Transform* t = cam->transform();
-    Vector3 nearPoint = t->position() + t->rotation() * (local * kNearClip);
-    origin = nearPoint;
-    direction = (nearPoint - t->position()).normalized();
+// The ray from the main camera's near plane through a screen pixel.
+bool MainCameraRay(Vector2 screen, Vector3& origin, Vector3& direction) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam || engine::Screen::width() <= 0 || engine::Screen::height() <= 0) return false;
+    engine::CameraRay ray = cam->ScreenPointToRay(screen);
+    origin = ray.origin;
+    direction = ray.direction;
     return true;
 }
 
@@ -118,7 +107,7 @@ void JoyStickUtil::Update() {
 
 void JoyStickUtil::CastAimRay() {
     Vector3 origin, direction;
-    if (!MainCameraRay(*gameObject()->scene(), {dragingPos.x, dragingPos.y}, origin, direction)) return;
+    if (!MainCameraRay({dragingPos.x, dragingPos.y}, origin, direction)) return;
     engine::RaycastHit hit{};
     engine::Physics::Raycast(origin, direction, hit, kAimRayLength, engine::LayerMask::GetMask({"Floor", "Enemy"}));
     // A miss leaves the hit cleared, so the last aim point stands.
