@@ -1,5 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
+#include "engine/anim/AnimatedPropertyRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,18 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     // A canvas and everything under it are laid out in rectangles.
     registry.SetRectTransformFactory([](GameObject& go) -> Transform* { return RectTransform::Ensure(&go); },
                                      {Canvas::kKindName});
+    // What clips may animate on the interface: a fade group's alpha and a graphic's colour.
+    auto& props = AnimatedPropertyRegistry::global();
+    props.Register<FadeGroup>("alpha", [](FadeGroup& g) { return g.alpha(); },
+                              [](FadeGroup& g, float a) { g.SetAlpha(a); });
+    auto alphaOf = [](Graphic& g) { return g.color().a; };
+    auto setAlpha = [](Graphic& g, float a) {
+        Color c = g.color();
+        c.a = a;
+        g.SetColor(c);
+    };
+    props.Register<Image>("color.a", alphaOf, setAlpha);
+    props.Register<Text>("color.a", alphaOf, setAlpha);
 }
 
 }  // namespace engine
