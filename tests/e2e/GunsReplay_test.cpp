@@ -144,9 +144,17 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to include the window)";
     const std::string rec = File("wrec.jsonl"), a = File("wa.json"), b = File("wb.json");
-    ASSERT_EQ(RunGame("--screen 1080x2340 --input " + script + " --record " + rec + " --frames " +
-                      std::to_string(kFrames)),
-              0);
+    // Under the sanitizers, the window's system libraries (X11, the GL driver, audio plug-ins) keep
+    // memory in modules they unload, which the leak checker cannot name: the windowed run alone is
+    // spared the leak check; every headless run and unit test keeps it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string saved = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+    const int windowed = RunGame("--screen 1080x2340 --input " + script + " --record " + rec + " --frames " +
+                                 std::to_string(kFrames));
+    if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(windowed, 0);
     ASSERT_EQ(RunGame(Headless(rec, "--dump " + a)), 0);
     ASSERT_EQ(RunGame(Headless(rec, "--dump " + b)), 0);
     const std::string da = ReadFile(a);
