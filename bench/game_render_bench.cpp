@@ -7,7 +7,11 @@
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
 //   build_ms    the renderer's batching and geometry building before any GL call,
 //   submit_ms   this thread's CPU time spent issuing GL calls (driver work on this thread included),
-//   step_ms     the whole game frame (GameSession::Step, the mirroring included);
+//   step_ms     the whole game frame (GameSession::Step, the mirroring included),
+//   swap_ms     the wall time in SwapBuffers (under X it waits for the pixels and copies them),
+//   finish_ms   the wall time in the glFinish after it (offscreen: the rasteriser finishing),
+//   p_*         submit_ms by pass (uploads, shadow map, opaque meshes, sky and transparent
+//               meshes, trails and sprites, particles, vignette and canvas);
 // and, once, the time from the start of the program to the first frame on screen and the peak
 // resident memory. Runs on the display when there is one (xvfb-run), else offscreen.
 #include <GLES3/gl3.h>
@@ -162,7 +166,8 @@ void BM_GameLevel6(benchmark::State& state) {
     }
     RenderSync& sync = level.session->scene().Service<RenderSync>();
     GlesRenderer& renderer = *level.host.renderer();
-    double syncMs = 0, build = 0, submit = 0, step = 0;
+    double syncMs = 0, build = 0, submit = 0, step = 0, swap = 0, finish = 0;
+    double pass[RenderStats::kPassCount] = {};
     bool saved = false;
     for (auto _ : state) {
         double t0 = ThreadCpuMs();
@@ -174,10 +179,15 @@ void BM_GameLevel6(benchmark::State& state) {
             PixelImage::SavePng(shot, Screenshot::Capture(540, 1170));
             saved = true;
         }
+        Clock::time_point s0 = Clock::now();
         level.host.window().SwapBuffers();
+        Clock::time_point s1 = Clock::now();
         glFinish();
+        swap += std::chrono::duration<double, std::milli>(s1 - s0).count();
+        finish += std::chrono::duration<double, std::milli>(Clock::now() - s1).count();
         build += renderer.stats().cpuBuildMs;
         submit += renderer.stats().cpuSubmitMs;
+        for (int p = 0; p < RenderStats::kPassCount; ++p) pass[p] += renderer.stats().passCpuMs[p];
     }
     double n = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
@@ -185,6 +195,10 @@ void BM_GameLevel6(benchmark::State& state) {
     state.counters["build_ms"] = build / n;
     state.counters["submit_ms"] = submit / n;
     state.counters["step_ms"] = step / n;
+    state.counters["swap_ms"] = swap / n;
+    state.counters["finish_ms"] = finish / n;
+    const char* passNames[] = {"p_upload", "p_shadow", "p_opaque", "p_sky", "p_ribbon", "p_particle", "p_overlay"};
+    for (int p = 0; p < RenderStats::kPassCount; ++p) state.counters[passNames[p]] = pass[p] / n;
     state.counters["instances"] = renderer.stats().meshInstances;
     state.counters["particles"] = renderer.stats().particles;
     state.counters["trail_verts"] = renderer.stats().trailVertices;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/CanvasGeometry.h"
+#include "engine/render/ClipVolume.h"
 #include "engine/render/EffectGeometry.h"
 #include "engine/render/GlInstanceTexture.h"
 #include "engine/render/GlProgram.h"
@@ -453,13 +454,16 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(meshVao);
     for (const MeshBatch& b : meshes.batches()) {
-        if ((b.blend != BlendMode::Opaque) != transparent) continue;
+        if ((b.blend != BlendMode::Opaque) != transparent || !b.inView) continue;
         SetBlend(b.blend);
         glUniform1i(litU.useTexture, b.texture.empty() ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         const PrimitiveRange& r = primitives[size_t(b.kind)];
         stats.drawCalls += DrawGroups(litU.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
+        // A software rasteriser (llvmpipe) starts shading only at a flush: handing over each
+        // opaque batch lets its threads fill pixels while this thread bins the next one.
+        if (!transparent) glFlush();
     }
     SetBlend(BlendMode::Opaque);
 }
@@ -595,13 +599,15 @@ void GlesRenderer::Render(const RenderWorld& world) {
     Impl& r = *impl_;
     if (!r.ready) return;
     double t0 = ThreadCpuMs();
-    r.meshes.Build(world);
-    r.effects.Build(world);
-    r.canvasGeometry.Build(world.canvas(), r.text);
     const RenderCamera& cam = world.camera();
     Matrix4 vp = cam.viewProjection();
     const DirectionalLight& light = world.environment().light;
     Matrix4 lightVp = LightViewProjection(cam, light, r.shadowSize);
+    // Only what the camera or the sun's box can see goes to the GPU.
+    ClipVolume viewVolume(vp), shadowVolume(lightVp);
+    r.meshes.Build(world, &viewVolume, light.shadows ? &shadowVolume : nullptr);
+    r.effects.Build(world);
+    r.canvasGeometry.Build(world.canvas(), r.text);
     double t1 = ThreadCpuMs();
 
     r.stats = {};

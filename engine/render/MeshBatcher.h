@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/ClipVolume.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -22,15 +23,23 @@ struct MeshBatch {
     std::string_view texture;
     BlendMode blend = BlendMode::Opaque;
     bool castShadows = true;
+    bool inView = true;  // false: drawn only into the shadow map
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
 
-// Groups the world's visible mesh instances into batches, opaque first (shadow casters ahead
-// of the rest), then transparent ones, and packs their instance data in batch order.
+// Groups the world's visible mesh instances into batches, opaque first (shadow casters in view,
+// then casters only the sun sees, then the rest), then transparent ones, and packs their
+// instance data in batch order.
 class MeshBatcher {
 public:
-    void Build(const RenderWorld& world);
+    // With a `view` volume, objects whose bounding sphere misses it are left out of the view;
+    // casters then count only where they overlap the `shadow` volume (none without one). With
+    // no volumes every visible object is kept.
+    void Build(const RenderWorld& world, const ClipVolume* view = nullptr, const ClipVolume* shadow = nullptr);
+
+    // A sphere round the object's origin that holds the whole primitive under its pose.
+    static float BoundingRadius(const MeshInstance& m);
 
     const std::vector<MeshGpuInstance>& instances() const { return instances_; }
     const std::vector<MeshBatch>& batches() const { return batches_; }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/MeshBatcher.h"
+#include "engine/render/PrimitiveMesh.h"
 
 namespace engine {
 namespace {
@@ -63,6 +66,73 @@ TEST(MeshBatcherTest, InstanceDataCarriesPoseColourAndTheUnlitFlag) {
     EXPECT_FLOAT_EQ(g.color[3], 0.5f);
     EXPECT_FLOAT_EQ(g.emissive[0], 0.1f);
     EXPECT_FLOAT_EQ(g.emissive[3], 1.0f);
+}
+
+TEST(MeshBatcherTest, BoundingRadiusHoldsEveryVertexUnderAPose) {
+    // Under a stretched pose the sphere must hold the shape; under an even scale it is tight.
+    struct Pose {
+        Matrix4 m;
+        float slack;
+    } poses[] = {{Matrix4::TRS({3, -1, 2}, Quaternion::Euler(30, 45, 10), {0.2f, 1.5f, 0.7f}), 1e9f},
+                 {Matrix4::TRS({-4, 2, 9}, Quaternion::Euler(-20, 75, 40), {2.5f, 2.5f, 2.5f}), 1.001f}};
+    for (const Pose& pose : poses) {
+        for (int k = 0; k < kPrimitiveKindCount; ++k) {
+            MeshInstance m = Make(static_cast<PrimitiveKind>(k));
+            m.world = pose.m;
+            float radius = MeshBatcher::BoundingRadius(m);
+            float farthest = 0.0f;
+            for (const MeshVertex& v : PrimitiveMesh::Build(m.kind).vertices)
+                farthest = std::max(farthest, (pose.m.MultiplyPoint3x4(v.position) - pose.m.translation()).magnitude());
+            EXPECT_GE(radius, farthest) << "kind " << k;
+            EXPECT_LE(radius, farthest * pose.slack) << "kind " << k;
+        }
+    }
+}
+
+// The camera at the origin looks along +z; the sun's box covers x in [-5, 5] around the axis.
+struct CullingFixture : ::testing::Test {
+    RenderWorld w;
+    ClipVolume view{Matrix4::Perspective(60, 1, 0.5f, 100)};
+    ClipVolume sunBox{Matrix4::Orthographic(-5, 5, -50, 50, 0, 200) *
+                      Matrix4::View({0, 0, -100}, Quaternion::identity())};
+
+    void Add(Vector3 at, bool cast = true, BlendMode blend = BlendMode::Opaque) {
+        MeshInstance m = Make(PrimitiveKind::Box, "", blend, cast);
+        m.world = Matrix4::Translate(at);
+        w.AddMesh(m);
+    }
+};
+
+TEST_F(CullingFixture, CastersTheCameraMissesGoOnlyToTheShadowMap) {
+    Add({0, 0, 10});                 // seen, in the sun's box
+    Add({0, 0, -10});                // behind the camera, in the sun's box
+    Add({40, 0, 50});                // seen, outside the sun's box
+    Add({40, 0, -10});               // neither
+    Add({0, 0, -10}, false);         // not a caster, unseen
+    Add({0, 0, -10}, true, BlendMode::Alpha);
+    Add({0, 1, 20}, true, BlendMode::Alpha);
+
+    MeshBatcher b;
+    b.Build(w, &view, &sunBox);
+    const auto& batches = b.batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(b.instances().size(), 4u);
+    EXPECT_TRUE(batches[0].castShadows && batches[0].inView);
+    EXPECT_FLOAT_EQ(b.instances()[batches[0].firstInstance].model[14], 10.0f);
+    EXPECT_TRUE(batches[1].castShadows && !batches[1].inView);
+    EXPECT_FLOAT_EQ(b.instances()[batches[1].firstInstance].model[14], -10.0f);
+    EXPECT_TRUE(!batches[2].castShadows && batches[2].inView) << "outside the sun's box it casts nothing";
+    EXPECT_FLOAT_EQ(b.instances()[batches[2].firstInstance].model[12], 40.0f);
+    EXPECT_EQ(batches[3].blend, BlendMode::Alpha);
+    EXPECT_EQ(batches[3].instanceCount, 1u);
+
+    b.Build(w, &view, nullptr);
+    ASSERT_EQ(b.batches().size(), 2u) << "without shadows only what the camera sees is kept";
+    EXPECT_EQ(b.instances().size(), 3u);
+    for (const MeshBatch& batch : b.batches()) EXPECT_TRUE(batch.inView);
+
+    b.Build(w);
+    EXPECT_EQ(b.instances().size(), 7u) << "no volumes, no culling";
 }
 
 }  // namespace
