@@ -56,6 +56,23 @@ struct PrimitiveRange {
     uint32_t indexCount = 0;
 };
 
+// The same triangles with the corners that share a position merged (normals and texture
+// coordinates are then those of one face): for the shadow map, where only depth counts, it
+// shades a third of the vertices.
+PrimitiveMesh Weld(const PrimitiveMesh& m) {
+    PrimitiveMesh out;
+    std::vector<uint16_t> remap(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3& p = m.vertices[i].position;
+        size_t j = 0;
+        while (j < out.vertices.size() && !(out.vertices[j].position == p)) ++j;
+        if (j == out.vertices.size()) out.vertices.push_back(m.vertices[i]);
+        remap[i] = static_cast<uint16_t>(j);
+    }
+    for (uint16_t i : m.indices) out.indices.push_back(remap[i]);
+    return out;
+}
+
 // Uniforms that locate an object in the instance texture.
 struct GroupUniforms {
     int instances = -1, first = -1, group = -1;
@@ -173,7 +190,7 @@ struct GlesRenderer::Impl {
     GlInstanceTexture meshInstances{6};
     GlInstanceTexture particleInstances{2};
     GLuint meshInstanceTex = 0;
-    std::array<PrimitiveRange, kPrimitiveKindCount> primitives{};
+    std::array<PrimitiveRange, kPrimitiveKindCount> primitives{}, welded{};
     GLuint ribbonVao = 0, ribbonVbo = 0, ribbonIbo = 0;
     GLuint particleVao = 0, cornerVbo = 0, cornerIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
@@ -341,15 +358,20 @@ std::string GlesRenderer::Impl::Init() {
 void GlesRenderer::Impl::CreateMeshBuffers() {
     std::vector<GroupVertex> vertices;
     std::vector<uint16_t> indices;
-    for (int k = 0; k < kPrimitiveKindCount; ++k) {
-        PrimitiveMesh m = PrimitiveMesh::Build(static_cast<PrimitiveKind>(k));
-        primitives[k] = {static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(m.indices.size())};
+    auto add = [&](const PrimitiveMesh& m) {
+        PrimitiveRange range{static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(m.indices.size())};
         // GLES 3.0 has no base-vertex draws, so the indices carry each copy's offset.
         for (int copy = 0; copy < kMeshGroup; ++copy) {
             auto base = static_cast<uint16_t>(vertices.size());
             for (uint16_t i : m.indices) indices.push_back(uint16_t(base + i));
             for (const MeshVertex& v : m.vertices) vertices.push_back({v, float(copy)});
         }
+        return range;
+    };
+    for (int k = 0; k < kPrimitiveKindCount; ++k) {
+        PrimitiveMesh m = PrimitiveMesh::Build(static_cast<PrimitiveKind>(k));
+        primitives[k] = add(m);
+        welded[k] = add(Weld(m));
     }
     glGenVertexArrays(1, &meshVao);
     glGenBuffers(1, &meshVbo);
@@ -422,7 +444,7 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     glBindVertexArray(meshVao);
     for (const MeshBatch& b : meshes.batches()) {
         if (b.blend != BlendMode::Opaque || !b.castShadows) continue;
-        const PrimitiveRange& r = primitives[size_t(b.kind)];
+        const PrimitiveRange& r = welded[size_t(b.kind)];
         stats.drawCalls += DrawGroups(shadowGroup, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
     }
