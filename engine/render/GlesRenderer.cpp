@@ -57,8 +57,9 @@ struct PrimitiveRange {
 };
 
 // The same triangles with the corners that share a position merged (normals and texture
-// coordinates are then those of one face): for the shadow map, where only depth counts, it
-// shades a third of the vertices.
+// coordinates are then those of one face): for the shadow map, where only depth counts, and
+// for untextured meshes, whose lighting takes the face normal from the pixels, it shades a
+// third of the vertices.
 PrimitiveMesh Weld(const PrimitiveMesh& m) {
     PrimitiveMesh out;
     std::vector<uint16_t> remap(m.vertices.size());
@@ -169,7 +170,7 @@ struct GlesRenderer::Impl {
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
     struct {
-        int viewProj, lightViewProj, texture, shadowMap, useTexture, shadows, toLight, lightColor, ambient,
+        int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight, lightColor, ambient,
             shadowStrength;
         FogUniforms fog;
         GroupUniforms group;
@@ -246,6 +247,7 @@ std::string GlesRenderer::Impl::Init() {
     litU.texture = lit.Uniform("uTexture");
     litU.shadowMap = lit.Uniform("uShadowMap");
     litU.useTexture = lit.Uniform("uUseTexture");
+    litU.faceNormals = lit.Uniform("uFaceNormals");
     litU.shadows = lit.Uniform("uShadows");
     litU.toLight = lit.Uniform("uToLight");
     litU.lightColor = lit.Uniform("uLightColor");
@@ -478,9 +480,12 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
     for (const MeshBatch& b : meshes.batches()) {
         if ((b.blend != BlendMode::Opaque) != transparent || !b.inView) continue;
         SetBlend(b.blend);
-        glUniform1i(litU.useTexture, b.texture.empty() ? 0 : 1);
+        // Untextured faces need no corners of their own (see kLitFragment).
+        bool textured = !b.texture.empty();
+        glUniform1i(litU.useTexture, textured ? 1 : 0);
+        glUniform1i(litU.faceNormals, textured ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        const PrimitiveRange& r = primitives[size_t(b.kind)];
+        const PrimitiveRange& r = textured ? primitives[size_t(b.kind)] : welded[size_t(b.kind)];
         stats.drawCalls += DrawGroups(litU.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
         // A software rasteriser (llvmpipe) starts shading only at a flush: handing over each

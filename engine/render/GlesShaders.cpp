@@ -52,6 +52,7 @@ precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform bool uUseTexture;
+uniform bool uFaceNormals;
 uniform bool uShadows;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -86,7 +87,15 @@ void main() {
     if (vEmissive.w > 0.5) {
         color = base.rgb;
     } else {
-        vec3 n = normalize(vNormal);
+        // Untextured meshes come with merged corners: the face's own normal is then the
+        // cross product of the position's slopes across the screen, turned to the eye.
+        vec3 n;
+        if (uFaceNormals) {
+            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+            if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        } else {
+            n = normalize(vNormal);
+        }
         float ndl = max(dot(n, uToLight), 0.0);
         float light = ndl;
         if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(ndl), uShadowStrength);
