@@ -5,7 +5,7 @@
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
-    // Outlives the session: a screenshot is taken after the game has finished.
+    // Outlives the run: a screenshot is taken after the game has finished.
     engine::WindowHost host;
     engine::AppSetup setup;
     setup.registerGame = ironlane::RegisterGameComponents;
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     setup.defaultLang = "cn";
 #endif
     setup.openWindow = [&host](engine::GameOptions& options) { return host.Open(options); };
-    setup.runWindow = [&host](engine::GameSession& session) { return host.Run(session); };
-    setup.screenshot = [&host](engine::GameSession& session, const std::string& path, std::string& error) {
-        return host.Screenshot(session, path, error);
+    setup.runWindow = [&host](engine::GameRun& run) { return host.Run(run); };
+    setup.screenshot = [&host](engine::GameRun& run, const std::string& path, std::string& error) {
+        return host.Screenshot(run, path, error);
     };
     int code = engine::RunApp(argc, argv, setup);
     host.Close();

@@ -7,7 +7,7 @@
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
 //   build_ms    the renderer's batching and geometry building before any GL call,
 //   submit_ms   this thread's CPU time spent issuing GL calls (driver work on this thread included),
-//   step_ms     the whole game frame (GameSession::Step, the mirroring included),
+//   step_ms     the whole game frame (GameRun::Step, the mirroring included),
 //   swap_ms     the wall time in SwapBuffers (under X it waits for the pixels and copies them),
 //   finish_ms   the wall time in the glFinish after it (offscreen: the rasteriser finishing),
 //   p_*         submit_ms by pass (uploads, shadow map, opaque meshes, sky and transparent
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GameSession.h"
+#include "engine/app/GameRun.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/WindowHost.h"
@@ -68,7 +68,7 @@ void Freeze(GameObject* go) {
 
 struct Level {
     WindowHost host;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameRun> run;
     std::string error;
     double startupMs = 0;
     struct Shot {
@@ -94,11 +94,11 @@ struct Level {
             error = "no video driver";
             return;
         }
-        session = std::make_unique<GameSession>(options, ironlane::RegisterGameComponents);
-        session->LoadScene();
-        session->scene().Service<RenderSync>().SetCanvasEnabled(true);
-        session->Step();
-        host.Draw(*session);
+        run = std::make_unique<GameRun>(options, ironlane::RegisterGameComponents);
+        run->LoadScene();
+        run->scene().Service<RenderSync>().SetCanvasEnabled(true);
+        run->Step();
+        host.Draw(*run);
         glFinish();
         host.window().SwapBuffers();
         startupMs = std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
@@ -106,12 +106,12 @@ struct Level {
                     host.window().driver().c_str(), host.window().glRenderer().c_str(), startupMs);
 
         // Into the game: start, take a skill, drive for a moment.
-        session->input().Click("Canvas/UI/MainBtns/btn_startGame");
-        for (int i = 0; i < 30; ++i) session->Step();
-        session->input().Click("Canvas/UI/SelectSkills/SkillsHolder/card_1");
-        for (int i = 0; i < 180; ++i) session->Step();
+        run->input().Click("Canvas/UI/MainBtns/btn_startGame");
+        for (int i = 0; i < 30; ++i) run->Step();
+        run->input().Click("Canvas/UI/SelectSkills/SkillsHolder/card_1");
+        for (int i = 0; i < 180; ++i) run->Step();
 
-        Scene& scene = session->scene();
+        Scene& scene = run->scene();
         const float tankZ = scene.Find("Player")->transform()->position().z;
         const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
                                  "Prefab/en_ZeroFighter"};
@@ -148,8 +148,8 @@ struct Level {
             }
         }
         for (Effect& e : effects)
-            if (!e.go) e.go = Handle<GameObject>(Resources::Instantiate(e.path, session->scene(), nullptr, e.at, Quaternion::identity()));
-        session->Step();
+            if (!e.go) e.go = Handle<GameObject>(Resources::Instantiate(e.path, run->scene(), nullptr, e.at, Quaternion::identity()));
+        run->Step();
     }
 };
 
@@ -164,7 +164,7 @@ void BM_GameLevel6(benchmark::State& state) {
         state.SkipWithError(level.error.c_str());
         return;
     }
-    RenderSync& sync = level.session->scene().Service<RenderSync>();
+    RenderSync& sync = level.run->scene().Service<RenderSync>();
     GlesRenderer& renderer = *level.host.renderer();
     double syncMs = 0, build = 0, submit = 0, step = 0, swap = 0, finish = 0;
     double pass[RenderStats::kPassCount] = {};
@@ -174,7 +174,7 @@ void BM_GameLevel6(benchmark::State& state) {
         level.Frame();
         step += ThreadCpuMs() - t0;
         syncMs += sync.lastSyncMs();
-        level.host.Draw(*level.session);
+        level.host.Draw(*level.run);
         if (const char* shot = std::getenv("BENCH_SHOT"); shot && !saved) {
             PixelImage::SavePng(shot, Screenshot::Capture(540, 1170));
             saved = true;

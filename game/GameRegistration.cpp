@@ -75,7 +75,7 @@ void ApplyLanguage() {
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
-    // A new game session starts from the class-wide start values.
+    // A new game run starts from the class-wide start values.
     ResetGameClassState();
     ApplyLanguage();
     RegisterGameState();

@@ -42,16 +42,16 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
 
         int code = 0;
         {
-            GameSession session(options, setup.registerGame);
-            session.LoadScene();
+            GameRun run(options, setup.registerGame);
+            run.LoadScene();
             if (options.headless)
-                session.RunToEnd();
+                run.RunToEnd();
             else
-                code = setup.runWindow(session);
-            session.Finish();
+                code = setup.runWindow(run);
+            run.Finish();
             if (!options.screenshotFile.empty()) {
                 std::string error;
-                if (!setup.screenshot(session, options.screenshotFile, error))
+                if (!setup.screenshot(run, options.screenshotFile, error))
                     code = Fail(
                         2, options.screenshotFile + ": " + (error.empty() ? "cannot be written" : error));
             }

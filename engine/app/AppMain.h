@@ -2,23 +2,23 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/GameSession.h"
+#include "engine/app/GameRun.h"
 
 namespace engine {
 
 // What the executable plugs into the app: the game's component kinds and, once they are built,
 // the window loop and the screenshot writer of the platform side.
 struct AppSetup {
-    GameSession::RegisterComponents registerGame;
+    GameRun::RegisterComponents registerGame;
     std::string defaultLang = "cn";
     // Opens the window before the game starts (not headless), so the scene loads at its size: may
     // set the options' screen. Returns 0 to go on, else the exit code (it has said why on stderr).
     std::function<int(GameOptions&)> openWindow;
     // Runs the windowed game until it ends and returns the exit code; unset: window mode is refused.
-    std::function<int(GameSession&)> runWindow;
+    std::function<int(GameRun&)> runWindow;
     // Writes a PNG of the last frame; returns false with `error` set on failure. Unset: --screenshot
     // is refused.
-    std::function<bool(GameSession&, const std::string& path, std::string& error)> screenshot;
+    std::function<bool(GameRun&, const std::string& path, std::string& error)> screenshot;
 };
 
 // main() of ironlane: parses the command line and runs the game. Exit code 0 on success, 2 for a

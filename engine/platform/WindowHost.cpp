@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/app/GameSession.h"
+#include "engine/app/GameRun.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -105,9 +105,9 @@ int WindowHost::Open(GameOptions& options, Mode mode) {
     return 0;
 }
 
-void WindowHost::Draw(GameSession& session) {
+void WindowHost::Draw(GameRun& run) {
     if (!renderer_) return;
-    RenderSync& sync = session.scene().Service<RenderSync>();
+    RenderSync& sync = run.scene().Service<RenderSync>();
     renderer_->Render(sync.world());
 }
 
@@ -122,22 +122,22 @@ void WindowHost::SaveNumberedShot() {
     else Log::Error("screenshot: " + error);
 }
 
-void WindowHost::HandleEvents(GameSession& session, bool& closed, bool& shot) {
+void WindowHost::HandleEvents(GameRun& run, bool& closed, bool& shot) {
     using T = PlatformEvent::Type;
     for (const PlatformEvent& e : window_.PollEvents()) {
         switch (e.type) {
             case T::Quit: closed = true; break;
-            case T::PointerDown: session.input().PointerDown(e.position); break;
-            case T::PointerMove: session.input().PointerMove(e.position); break;
-            case T::PointerUp: session.input().PointerUp(e.position); break;
+            case T::PointerDown: run.input().PointerDown(e.position); break;
+            case T::PointerMove: run.input().PointerMove(e.position); break;
+            case T::PointerUp: run.input().PointerUp(e.position); break;
             case T::Resized: Screen::SetSize(window_.drawableWidth(), window_.drawableHeight()); break;
             case T::KeyDown:
                 if (e.key == PlatformKey::F12) shot = true;
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
                     // Escape (the phone's back key) pauses the way the player would: by the button,
                     // and only while it is shown.
-                    GameObject* pause = session.scene().FindPath(kPauseButtonPath);
-                    if (pause && pause->activeInHierarchy()) session.input().Click(kPauseButtonPath);
+                    GameObject* pause = run.scene().FindPath(kPauseButtonPath);
+                    if (pause && pause->activeInHierarchy()) run.input().Click(kPauseButtonPath);
                 }
                 break;
             case T::KeyUp: break;
@@ -145,10 +145,10 @@ void WindowHost::HandleEvents(GameSession& session, bool& closed, bool& shot) {
     }
 }
 
-int WindowHost::Run(GameSession& session) {
+int WindowHost::Run(GameRun& run) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
     Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
-    session.scene().Service<RenderSync>().SetCanvasEnabled(true);
+    run.scene().Service<RenderSync>().SetCanvasEnabled(true);
     if (!fixedStep_) {
         // With no sound card the device falls back to silence and logs one line.
         AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
@@ -159,18 +159,18 @@ int WindowHost::Run(GameSession& session) {
     Clock::time_point deadline = last;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     bool closed = false;
-    while (!closed && !session.finished()) {
+    while (!closed && !run.finished()) {
         bool shot = false;
-        HandleEvents(session, closed, shot);
+        HandleEvents(run, closed, shot);
         if (closed) break;
-        double dt = session.options().frameTime;
+        double dt = run.options().frameTime;
         if (!fixedStep_) {
             Clock::time_point now = Clock::now();
             dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
             last = now;
         }
-        session.Step(dt);
-        Draw(session);
+        run.Step(dt);
+        Draw(run);
         if (shot) SaveNumberedShot();
         if (!fixedStep_ && !window_.vsync()) {
             // No vsync (a virtual display): keep an even 60 Hz beat by sleeping to the next tick,
@@ -187,18 +187,18 @@ int WindowHost::Run(GameSession& session) {
     return 0;
 }
 
-PixelImage WindowHost::Capture(GameSession& session) {
+PixelImage WindowHost::Capture(GameRun& run) {
     if (!window_.isOpen()) return {};
-    RenderSync& sync = session.scene().Service<RenderSync>();
+    RenderSync& sync = run.scene().Service<RenderSync>();
     sync.SetCanvasEnabled(true);
     sync.SetViewport(window_.drawableWidth(), window_.drawableHeight());
     sync.Sync();
-    Draw(session);
+    Draw(run);
     sync.SetViewport(0, 0);
     return engine::Screenshot::Capture(window_.drawableWidth(), window_.drawableHeight());
 }
 
-bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::string& error) {
+bool WindowHost::Screenshot(GameRun& run, const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
         WindowOptions o;
         o.width = Screen::width();
@@ -208,7 +208,7 @@ bool WindowHost::Screenshot(GameSession& session, const std::string& path, std::
         error = OpenSurface(o);
         if (!error.empty()) return false;
     }
-    PixelImage image = Capture(session);
+    PixelImage image = Capture(run);
     error = image.empty() ? "nothing was drawn" : PixelImage::SavePng(path, image);
     return error.empty();
 }

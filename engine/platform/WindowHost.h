@@ -9,10 +9,10 @@
 
 namespace engine {
 
-class GameSession;
+class GameRun;
 
 // The game in a window: opens the SDL window (or, for a screenshot with no display, SDL's
-// offscreen driver), feeds the platform's pointer and keys to the session's input, steps the game
+// offscreen driver), feeds the platform's pointer and keys to the run's input, steps the game
 // on real time at the display's pace (fixed frame time for screenshots, so they repeat), draws
 // the scene's render world and plays the sound through the SDL audio device.
 class WindowHost {
@@ -32,28 +32,28 @@ public:
     // at --headless and --screenshot).
     int Open(GameOptions& options);
     int Open(GameOptions& options, Mode mode);
-    // Runs the session until it finishes, the game quits or the window is closed. Exit code.
-    int Run(GameSession& session);
-    // Draws the session's current frame and writes it as a PNG, opening an offscreen surface
+    // Runs the run until it finishes, the game quits or the window is closed. Exit code.
+    int Run(GameRun& run);
+    // Draws the run's current frame and writes it as a PNG, opening an offscreen surface
     // when no window is open (a headless run). False with `error` set on failure.
-    bool Screenshot(GameSession& session, const std::string& path, std::string& error);
-    // Draws the session's current frame and reads it back (rows from the top); empty without a window.
-    PixelImage Capture(GameSession& session);
+    bool Screenshot(GameRun& run, const std::string& path, std::string& error);
+    // Draws the run's current frame and reads it back (rows from the top); empty without a window.
+    PixelImage Capture(GameRun& run);
     // Frees the renderer while its context is current, then closes the window.
     void Close();
 
     bool isOpen() const { return window_.isOpen(); }
     SdlWindow& window() { return window_; }
     GlesRenderer* renderer() { return renderer_.get(); }
-    // Draws the session's render world into the window's back buffer.
-    void Draw(GameSession& session);
+    // Draws the run's render world into the window's back buffer.
+    void Draw(GameRun& run);
 
     // The pause button Escape presses when it is shown.
     static constexpr const char* kPauseButtonPath = "Canvas/Game/PlayerCtrl/btn_pause";
 
 private:
     std::string OpenSurface(const WindowOptions& o);
-    void HandleEvents(GameSession& session, bool& closed, bool& shot);
+    void HandleEvents(GameRun& run, bool& closed, bool& shot);
     void SaveNumberedShot();
 
     SdlWindow window_;

@@ -106,7 +106,7 @@ struct CullingFixture : ::testing::Test {
 TEST_F(CullingFixture, CastersTheCameraMissesGoOnlyToTheShadowMap) {
     Add({0, 0, 10});                 // seen, in the sun's box
     Add({0, 0, -10});                // behind the camera, in the sun's box
-    Add({40, 0, 50});                // seen, outside the sun's box
+    Add({20, 0, 50});                // seen (the frustum is 57 wide there), outside the sun's box
     Add({40, 0, -10});               // neither
     Add({0, 0, -10}, false);         // not a caster, unseen
     Add({0, 0, -10}, true, BlendMode::Alpha);
@@ -122,7 +122,7 @@ TEST_F(CullingFixture, CastersTheCameraMissesGoOnlyToTheShadowMap) {
     EXPECT_TRUE(batches[1].castShadows && !batches[1].inView);
     EXPECT_FLOAT_EQ(b.instances()[batches[1].firstInstance].model[14], -10.0f);
     EXPECT_TRUE(!batches[2].castShadows && batches[2].inView) << "outside the sun's box it casts nothing";
-    EXPECT_FLOAT_EQ(b.instances()[batches[2].firstInstance].model[12], 40.0f);
+    EXPECT_FLOAT_EQ(b.instances()[batches[2].firstInstance].model[12], 20.0f);
     EXPECT_EQ(batches[3].blend, BlendMode::Alpha);
     EXPECT_EQ(batches[3].instanceCount, 1u);
 

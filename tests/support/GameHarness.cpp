@@ -25,35 +25,35 @@ GameHarness::GameHarness(Config config) {
     o.lang = config.lang;
     o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
-    session_ = std::make_unique<engine::GameSession>(o, RegisterGameComponents);
-    if (config.loadScene) session_->LoadScene();
+    run_ = std::make_unique<engine::GameRun>(o, RegisterGameComponents);
+    if (config.loadScene) run_->LoadScene();
 }
 
 GameHarness::~GameHarness() {
-    session_.reset();
+    run_.reset();
     ResetGameClassState();
 }
 
 void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) session_->Step();
+    for (int i = 0; i < frames; ++i) run_->Step();
 }
 
 void GameHarness::StepSeconds(double gameSeconds, int maxFrames) {
     double end = scene().time().time() + gameSeconds - 1e-6;
-    for (int i = 0; i < maxFrames && scene().time().time() < end; ++i) session_->Step();
+    for (int i = 0; i < maxFrames && scene().time().time() < end; ++i) run_->Step();
 }
 
 void GameHarness::PointerDown(float x, float y) {
-    session_->input().PointerDown({x, y});
+    run_->input().PointerDown({x, y});
 }
 void GameHarness::PointerMove(float x, float y) {
-    session_->input().PointerMove({x, y});
+    run_->input().PointerMove({x, y});
 }
 void GameHarness::PointerUp(float x, float y) {
-    session_->input().PointerUp({x, y});
+    run_->input().PointerUp({x, y});
 }
 bool GameHarness::Click(const std::string& path) {
-    return session_->input().Click(path);
+    return run_->input().Click(path);
 }
 
 bool GameHarness::ClickAndStep(const std::string& path) {
@@ -63,7 +63,7 @@ bool GameHarness::ClickAndStep(const std::string& path) {
 }
 
 engine::GameObject* GameHarness::Find(const std::string& path) const {
-    return session_->scene().FindPath(path);
+    return run_->scene().FindPath(path);
 }
 
 engine::Component* GameHarness::FindComponent(const std::string& path, const std::string& kind) const {
@@ -91,7 +91,7 @@ engine::Json GameHarness::Field(const std::string& path, const std::string& kind
 }
 
 engine::Json GameHarness::Dump() const {
-    return session_->Dump();
+    return run_->Dump();
 }
 
 std::vector<engine::Json> GameHarness::ReadDumpFile(const std::string& path) {

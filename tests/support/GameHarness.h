@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GameSession.h"
+#include "engine/app/GameRun.h"
 #include "engine/assets/JsonFormat.h"
 
 namespace ironlane {
@@ -31,9 +31,9 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    engine::GameSession& session() { return *session_; }
-    engine::Scene& scene() { return session_->scene(); }
-    int64_t frame() const { return session_->frame(); }
+    engine::GameRun& run() { return *run_; }
+    engine::Scene& scene() { return run_->scene(); }
+    int64_t frame() const { return run_->frame(); }
 
     void Step(int frames = 1);
     // Steps until at least this much more game time has passed (at most `maxFrames` frames).
@@ -63,7 +63,7 @@ public:
     static std::vector<engine::Json> ReadDumpFile(const std::string& path);
 
 private:
-    std::unique_ptr<engine::GameSession> session_;
+    std::unique_ptr<engine::GameRun> run_;
 };
 
 }  // namespace ironlane

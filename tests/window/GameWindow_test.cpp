@@ -69,7 +69,7 @@ protected:
         host_.Close();
     }
 
-    PixelImage Frame() { return host_.Capture(game_->session()); }
+    PixelImage Frame() { return host_.Capture(game_->run()); }
 
     engine::WindowHost host_;
     std::unique_ptr<ironlane::GameHarness> game_;

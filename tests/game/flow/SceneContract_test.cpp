@@ -130,7 +130,7 @@ TEST(SceneContract, EveryLookedUpObjectExistsWithItsKindsStateTagAndLayer) {
     GameHarness game(config);
     // Read the file as loaded, before any behaviour changes it.
     game.scene().BeginConstruction();
-    game.session().LoadScene();
+    game.run().LoadScene();
     for (const Entry& e : kScene) {
         engine::GameObject* go = game.Find(e.path);
         ASSERT_NE(go, nullptr) << e.path;

@@ -23,16 +23,16 @@ class SceneInputSink;
 // One run of the game, shared by the executable and the test harness: the options applied (seed,
 // screen, assets, settings), the component registry filled, the scene loaded, then frames stepped
 // with the input script replayed, the input recorded and snapshots dumped as the options say.
-class GameSession {
+class GameRun {
 public:
     using RegisterComponents = std::function<void(ComponentRegistry&)>;
 
     // Applies the options and opens the files they name. Throws AppError (an unreadable or
     // malformed script, a file that cannot be written).
-    GameSession(GameOptions options, RegisterComponents registerGame);
-    ~GameSession();
-    GameSession(const GameSession&) = delete;
-    GameSession& operator=(const GameSession&) = delete;
+    GameRun(GameOptions options, RegisterComponents registerGame);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     // Loads the scene file of the assets folder (throws AssetError).
     void LoadScene();
@@ -63,7 +63,7 @@ private:
 
     GameOptions options_;
     uint64_t seed_ = 0;
-    // The rewarded-video provider of this run, fresh for every session.
+    // The rewarded-video provider of this run, fresh for every run.
     std::unique_ptr<LocalAdProvider> ads_;
     Scene scene_;
     FrameLoop loop_{scene_};

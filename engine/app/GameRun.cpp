@@ -1,4 +1,4 @@
-#include "engine/app/GameSession.h"
+#include "engine/app/GameRun.h"
 
 #include <chrono>
 #include <filesystem>
@@ -39,7 +39,7 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameSession::GameSession(GameOptions options, RegisterComponents registerGame)
+GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
     : options_(std::move(options)) {
     Application::ResetQuit();
     InputScript script;
@@ -106,37 +106,37 @@ GameSession::GameSession(GameOptions options, RegisterComponents registerGame)
     GameOptions::SetCurrent(options_);
 }
 
-GameSession::~GameSession() {
+GameRun::~GameRun() {
     scene_.Clear();
     if (&RewardedVideoService::global() == ads_.get()) RewardedVideoService::SetGlobal(nullptr);
 }
 
-std::string GameSession::scenePath() const {
+std::string GameRun::scenePath() const {
     fs::path assets =
         options_.assetsDir.empty() ? Resources::DefaultAssetsDir() : fs::path(options_.assetsDir);
     return (assets / "scenes" / "main.json").string();
 }
 
-void GameSession::LoadScene() {
+void GameRun::LoadScene() {
     SceneLoader loader(ComponentRegistry::global(), Resources::global());
     loader.LoadFile(scene_, scenePath());
 }
 
-InputSink& GameSession::input() {
+InputSink& GameRun::input() {
     return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_;
 }
 
-void GameSession::Step() {
+void GameRun::Step() {
     Step(options_.frameTime);
 }
 
-void GameSession::Step(double realDeltaSeconds) {
+void GameRun::Step(double realDeltaSeconds) {
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
     loop_.RunFrame(realDeltaSeconds);
     if (options_.dumpEvery > 0 && frame() % options_.dumpEvery == 0) WriteDumpLine();
 }
 
-bool GameSession::finished() const {
+bool GameRun::finished() const {
     if (Application::quitRequested()) return true;
     if (options_.frames && frame() >= *options_.frames) return true;
     // Game time adds up in float steps: allow a hair of rounding.
@@ -144,22 +144,22 @@ bool GameSession::finished() const {
     return false;
 }
 
-void GameSession::RunToEnd() {
+void GameRun::RunToEnd() {
     while (!finished()) Step();
 }
 
-Json GameSession::Dump() const {
+Json GameRun::Dump() const {
     return SceneDump::Write(scene_, seed_);
 }
 
-void GameSession::WriteDumpLine() {
+void GameRun::WriteDumpLine() {
     if (!dump_.is_open()) return;
     dump_ << Dump().dump() << '\n';
     dump_.flush();
     lastDumpFrame_ = frame();
 }
 
-void GameSession::Finish() {
+void GameRun::Finish() {
     if (finished_) return;
     finished_ = true;
     if (dump_.is_open() && lastDumpFrame_ != frame()) WriteDumpLine();
