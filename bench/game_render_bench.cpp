@@ -57,7 +57,8 @@ double ThreadCpuMs() {
 void Freeze(GameObject* go) {
     for (const auto& c : go->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || dynamic_cast<MeshRenderer*>(b) || dynamic_cast<TrailRenderer*>(b) || dynamic_cast<ParticleSystem*>(b))
+        if (!b || dynamic_cast<MeshRenderer*>(b) || dynamic_cast<TrailRenderer*>(b) ||
+            dynamic_cast<ParticleSystem*>(b))
             continue;
         std::string kind = b->kindName();
         if (kind == "SpriteRenderer") continue;
@@ -116,23 +117,29 @@ struct Level {
         const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
                                  "Prefab/en_ZeroFighter"};
         for (int i = 0; i < 60; ++i) {
-            Vector3 at{float(i % 5) * 4.0f - 8.0f, i % 4 == 3 ? 6.0f : 0.0f, tankZ + 15.0f + float(i / 5) * 9.0f};
-            GameObject* e = Resources::Instantiate(enemies[i % 4], scene, nullptr, at, Quaternion::Euler(0, 180, 0));
+            Vector3 at{float(i % 5) * 4.0f - 8.0f, i % 4 == 3 ? 6.0f : 0.0f,
+                       tankZ + 15.0f + float(i / 5) * 9.0f};
+            GameObject* e =
+                Resources::Instantiate(enemies[i % 4], scene, nullptr, at, Quaternion::Euler(0, 180, 0));
             if (e) Freeze(e);
         }
-        const char* shotKinds[] = {"Prefab/Bullet_player", "Prefab/CannonBall", "Prefab/Bullet_enemy", "Prefab/AT_rocket"};
+        const char* shotKinds[] = {"Prefab/Bullet_player", "Prefab/CannonBall", "Prefab/Bullet_enemy",
+                                   "Prefab/AT_rocket"};
         for (int i = 0; i < 150; ++i) {
-            GameObject* s = Resources::Instantiate(shotKinds[i % 4], scene, nullptr, {}, Quaternion::identity());
+            GameObject* s =
+                Resources::Instantiate(shotKinds[i % 4], scene, nullptr, {}, Quaternion::identity());
             if (!s) continue;
             Freeze(s);
             Vector3 from{float(i % 10) * 1.6f - 8.0f, 1.5f, tankZ + float(i / 10) * 6.0f};
-            Vector3 v = Vector3{std::sin(float(i)) * 0.2f, 0.0f, i % 4 >= 2 ? -1.0f : 1.0f}.normalized() * 40.0f;
+            Vector3 v =
+                Vector3{std::sin(float(i)) * 0.2f, 0.0f, i % 4 >= 2 ? -1.0f : 1.0f}.normalized() * 40.0f;
             shots.push_back({Handle<GameObject>(s), from, v, float(i % 30) / 30.0f});
         }
         const char* fx[] = {"Prefab/VFX/BigExplosionEffect", "Prefab/VFX/SmallExplosionEffect",
                             "Prefab/VFX/BulletImpactMetalEffect", "Prefab/VFX/BulletImpactStoneEffect"};
         for (int i = 0; i < 20; ++i)
-            effects.push_back({fx[i % 4], {float(i % 5) * 4.0f - 8.0f, 1.0f, tankZ + 12.0f + float(i / 5) * 14.0f}, {}});
+            effects.push_back(
+                {fx[i % 4], {float(i % 5) * 4.0f - 8.0f, 1.0f, tankZ + 12.0f + float(i / 5) * 14.0f}, {}});
         for (int i = 0; i < 30; ++i) Frame();
     }
 
@@ -148,7 +155,9 @@ struct Level {
             }
         }
         for (Effect& e : effects)
-            if (!e.go) e.go = Handle<GameObject>(Resources::Instantiate(e.path, run->scene(), nullptr, e.at, Quaternion::identity()));
+            if (!e.go)
+                e.go = Handle<GameObject>(
+                    Resources::Instantiate(e.path, run->scene(), nullptr, e.at, Quaternion::identity()));
         run->Step();
     }
 };
@@ -197,7 +206,8 @@ void BM_GameLevel6(benchmark::State& state) {
     state.counters["step_ms"] = step / n;
     state.counters["swap_ms"] = swap / n;
     state.counters["finish_ms"] = finish / n;
-    const char* passNames[] = {"p_upload", "p_shadow", "p_opaque", "p_sky", "p_ribbon", "p_particle", "p_overlay"};
+    const char* passNames[] = {"p_upload", "p_shadow",   "p_opaque", "p_sky",
+                               "p_ribbon", "p_particle", "p_overlay"};
     for (int p = 0; p < RenderStats::kPassCount; ++p) state.counters[passNames[p]] = pass[p] / n;
     state.counters["instances"] = renderer.stats().meshInstances;
     state.counters["particles"] = renderer.stats().particles;

@@ -119,16 +119,23 @@ struct Battlefield {
             t.minVertexDistance = 0.3f;
             t.color = {1.0f, 0.85f, 0.4f, 1.0f};
             trails.push_back(world.AddTrail(t));
-            trailVelocity.push_back(Vector3{std::sin(float(i)), 0.05f, std::cos(float(i) * 0.37f)}.normalized() * 22.0f);
+            trailVelocity.push_back(
+                Vector3{std::sin(float(i)), 0.05f, std::cos(float(i) * 0.37f)}.normalized() * 22.0f);
             trailAge.push_back(float(i % 30) / 30.0f);
         }
         for (int i = 0; i < kEffects; ++i) {
             Effect e;
             e.at = {float(i % 5) * 6.0f - 12.0f, 1.0f, float(i / 5) * 12.0f + 4.0f};
             switch (i % 4) {
-                case 0: e.desc = ParticleEmitterDesc::Explosion(), e.every = 1.2f; break;
-                case 1: e.desc = ParticleEmitterDesc::Sparks(), e.every = 0.5f; break;
-                case 2: e.desc = ParticleEmitterDesc::MuzzleFlash(), e.every = 0.3f; break;
+                case 0:
+                    e.desc = ParticleEmitterDesc::Explosion(), e.every = 1.2f;
+                    break;
+                case 1:
+                    e.desc = ParticleEmitterDesc::Sparks(), e.every = 0.5f;
+                    break;
+                case 2:
+                    e.desc = ParticleEmitterDesc::MuzzleFlash(), e.every = 0.3f;
+                    break;
                 default:
                     e.desc = ParticleEmitterDesc::Smoke();
                     e.desc.loop = true;
@@ -148,11 +155,13 @@ struct Battlefield {
         world.SetTime(time);
         for (Enemy& e : enemies) {
             float yaw = time * 30.0f + e.phase * 50.0f;
-            Vector3 pos = e.home + Vector3{std::sin(time + e.phase), 0, std::cos(time * 0.7f + e.phase)} * 1.5f;
+            Vector3 pos =
+                e.home + Vector3{std::sin(time + e.phase), 0, std::cos(time * 0.7f + e.phase)} * 1.5f;
             Matrix4 body = Matrix4::TRS(pos, Quaternion::Euler(0, yaw, 0), Vector3::one());
             for (size_t k = 0; k < e.parts.size(); ++k) {
                 const Part& p = kEnemyParts[k];
-                world.SetMeshTransform(e.parts[k], body * Matrix4::TRS(p.offset, Quaternion::Euler(p.euler), p.scale));
+                world.SetMeshTransform(e.parts[k],
+                                       body * Matrix4::TRS(p.offset, Quaternion::Euler(p.euler), p.scale));
             }
         }
         for (size_t i = 0; i < trails.size(); ++i) {
@@ -220,7 +229,8 @@ void BM_RenderBattlefield(benchmark::State& state) {
     if (variant == 3)
         for (TrailHandle h : field.trails) field.world.trail(h)->visible = false;
     if (variant == 2)
-        field.world.particleSystems().ForEach([&](ParticleHandle h, const ParticleSystemSim&) { field.doomed.push_back(h); });
+        field.world.particleSystems().ForEach(
+            [&](ParticleHandle h, const ParticleSystemSim&) { field.doomed.push_back(h); });
     for (ParticleHandle h : field.doomed) field.world.RemoveParticles(h);
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 30; ++i) field.Update(dt);  // let trails and effects fill up
@@ -253,12 +263,20 @@ void BM_RenderBattlefield(benchmark::State& state) {
     state.counters["draws"] = drawCalls;
     const char* names[] = {"upload", "shadow", "opaque", "sky", "ribbons", "particles", "overlay"};
     if (state.range(0) == 0)
-        for (int p = 0; p < RenderStats::kPassCount; ++p) state.counters[std::string("ms_") + names[p]] = passes[p] / n;
+        for (int p = 0; p < RenderStats::kPassCount; ++p)
+            state.counters[std::string("ms_") + names[p]] = passes[p] / n;
     state.counters["instances"] = host.renderer.stats().meshInstances;
     state.counters["particles"] = host.renderer.stats().particles;
     state.counters["trail_verts"] = host.renderer.stats().trailVertices;
 }
-BENCHMARK(BM_RenderBattlefield)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RenderBattlefield)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 

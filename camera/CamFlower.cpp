@@ -96,8 +96,11 @@ void CamFlower::SetFov(float fov) {
 engine::TweenHandle CamFlower::TweenFov(float to, float duration) {
     engine::Handle<CamFlower> self(this);
     return engine::Tweens::FloatTo(
-        this, [self] { return self ? self->fov_ : 0.0f; }, [self](float v) { if (self) self->SetFov(v); }, to,
-        duration);
+        this, [self] { return self ? self->fov_ : 0.0f; },
+        [self](float v) {
+            if (self) self->SetFov(v);
+        },
+        to, duration);
 }
 
 void CamFlower::PrepareCamPos() {
@@ -122,7 +125,8 @@ void CamFlower::ToAimCamPos() {
 void CamFlower::ToNormalCamPos() {
     StopMoves();
     if (!nomal_tran) return;
-    Move(transform(), nomal_tran->localPosition(), nomal_tran->localEulerAngles(), 1.0f, twn_norMove, twn_norRot);
+    Move(transform(), nomal_tran->localPosition(), nomal_tran->localEulerAngles(), 1.0f, twn_norMove,
+         twn_norRot);
     twn_prefov = TweenFov(kDriveFov, 1.0f);
 }
 
@@ -133,7 +137,8 @@ void CamFlower::StartGameCamPos() {
          twn_startRot);
     // The first tutorial step shows once the camera has fully turned to the driving view.
     twn_startRot.OnComplete([] {
-        if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State) tutorial->SetState(1, Vector3{0, -516, 0});
+        if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State)
+            tutorial->SetState(1, Vector3{0, -516, 0});
     });
     twn_startfov = TweenFov(kDriveFov, 2.0f);
 }

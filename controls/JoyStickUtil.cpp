@@ -39,7 +39,9 @@ bool MainCameraRay(Vector2 screen, Vector3& origin, Vector3& direction) {
     return true;
 }
 
-void SetWhite(engine::Image* img) { img->SetColor(engine::Color::white()); }
+void SetWhite(engine::Image* img) {
+    img->SetColor(engine::Color::white());
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void JoyStickUtil::CastAimRay() {
     Vector3 origin, direction;
     if (!MainCameraRay({dragingPos.x, dragingPos.y}, origin, direction)) return;
     engine::RaycastHit hit{};
-    engine::Physics::Raycast(origin, direction, hit, kAimRayLength, engine::LayerMask::GetMask({"Floor", "Enemy"}));
+    engine::Physics::Raycast(origin, direction, hit, kAimRayLength,
+                             engine::LayerMask::GetMask({"Floor", "Enemy"}));
     // A miss leaves the hit cleared, so the last aim point stands.
     if (!(hit.point == Vector3::zero())) aimDri = hit.point;
 }
@@ -135,11 +138,12 @@ void JoyStickUtil::OnJoyOut() {
     if (raw_fire_dir == Vector3::zero()) raw_fire_dir = Vector3::forward();
     OnStickUpEvent.Invoke(raw_fire_dir);
     scene.time().SetTimeScale(1.0f);
-    if (engine::LowPassFilter* filter = tools->bgmPassFilter; filter && filter->cutoffFrequency() != kOpenCutoff) {
+    if (engine::LowPassFilter* filter = tools->bgmPassFilter;
+        filter && filter->cutoffFrequency() != kOpenCutoff) {
         engine::Handle<engine::LowPassFilter> f(filter);
         engine::Tweens::FloatTo(
-            filter, [f] { return f->cutoffFrequency(); }, [f](float hz) { f->SetCutoffFrequency(hz); }, kOpenCutoff,
-            0.2f);
+            filter, [f] { return f->cutoffFrequency(); }, [f](float hz) { f->SetCutoffFrequency(hz); },
+            kOpenCutoff, 0.2f);
     }
     SetBlt_timer(PlayerTankUnit::aimBlt_time);
     if (tools->sld_bltiming) tools->sld_bltiming->gameObject()->SetActive(false);

@@ -55,13 +55,13 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
-    static constexpr float kTapDistance = 10.0f;       // screen pixels, not scaled
-    static constexpr float kAimLift = 240.0f;          // reference pixels above the finger
+    static constexpr float kTapDistance = 10.0f;  // screen pixels, not scaled
+    static constexpr float kAimLift = 240.0f;     // reference pixels above the finger
     static constexpr float kAimRayLength = 400.0f;
     static constexpr float kBulletTimeScale = 0.2f;
-    static constexpr float kMuffledCutoff = 400.0f;    // Hz
-    static constexpr float kOpenCutoff = 22000.0f;     // Hz
-    static constexpr float kCutoffApproach = 0.2f;     // of the way, per frame
+    static constexpr float kMuffledCutoff = 400.0f;  // Hz
+    static constexpr float kOpenCutoff = 22000.0f;   // Hz
+    static constexpr float kCutoffApproach = 0.2f;   // of the way, per frame
     static constexpr float kCamReturnDelay = 0.4f;
 
     float Blt_timer() const { return blt_timer; }
@@ -72,7 +72,7 @@ private:
     engine::Task BackToNormalCam(float delay);
 
     bool act_joystick = true;
-    engine::Image* ico_mg = nullptr;    // children of the stick: they live as long as it does
+    engine::Image* ico_mg = nullptr;  // children of the stick: they live as long as it does
     engine::Image* ico_cann = nullptr;
     engine::TweenHandle tw1_ico_mg, tw2_ico_mg;
     engine::Vector3 dragingPos;

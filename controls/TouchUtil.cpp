@@ -14,7 +14,9 @@ namespace ironlane {
 
 float TouchUtil::turnValue = 0.0f;
 
-void TouchUtil::ResetClassState() { turnValue = 0.0f; }
+void TouchUtil::ResetClassState() {
+    turnValue = 0.0f;
+}
 
 void TouchUtil::Init() {
     if (auto* knob = GameTools::FindObject(transform(), "stk"))
@@ -50,9 +52,11 @@ void TouchUtil::OnDrag(const engine::PointerEventData& e) {
 
 void TouchUtil::OnPointerUp(const engine::PointerEventData& e) {
     auto_turnback_tween = engine::Tweens::FloatTo(
-        this, [] { return turnValue; }, [](float v) { turnValue = v; }, 0.0f, 1.0f / PlayerTankUnit::auto_sen);
+        this, [] { return turnValue; }, [](float v) { turnValue = v; }, 0.0f,
+        1.0f / PlayerTankUnit::auto_sen);
     if (img_stk) img_stk->SetAnchoredPosition(engine::Vector2::zero());
-    if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State) tutorial->SetState(2, {0.0f, 176.0f, 0.0f});
+    if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State)
+        tutorial->SetState(2, {0.0f, 176.0f, 0.0f});
     if (engine::Vector2::Distance(down_point, e.position) < kTapDistance) JoyStickUtil::OnStickTap.Invoke();
     down_point = engine::Vector2::zero();
 }

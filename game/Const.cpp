@@ -80,9 +80,10 @@ constexpr Row kRows[] = {
     {"Tutor_skill", "点击选择一项基础技能", "Click to select a basic skill", true},
     {"Tutor_turn", "拖动摇杆控制坦克转向", "Drag joystick to control tank steering", true},
     {"Tutor_mgShoot", "点击屏幕切换机枪射击", "Tap the screen to switch to mg fire", true},
-    {"Tutor_connanShoot", "拖动屏幕控制主炮瞄准\n松开开火", "Drag screen to control main gun aiming release to fire",
+    {"Tutor_connanShoot", "拖动屏幕控制主炮瞄准\n松开开火",
+     "Drag screen to control main gun aiming release to fire", true},
+    {"Tutor_repair", "你的坦克损坏了\n连续点击进行维修", "Your tank is damaged\ncontinuously click to repair",
      true},
-    {"Tutor_repair", "你的坦克损坏了\n连续点击进行维修", "Your tank is damaged\ncontinuously click to repair", true},
     {"Skill_maxHpUp", "加厚装甲", "Extra armor", true},
     {"Skill_cannonCDLow", "减少主炮冷却", "lower cannon CD", true},
     {"Skill_cannonAimBltUp", "增加瞄准子弹时间", "higher aim time", true},
@@ -127,9 +128,17 @@ std::string Const::GetText(const std::string& key) {
     return it->second.at(now_Lan);
 }
 
-float Const::GetScreenW() { return static_cast<float>(engine::Screen::width()); }
-float Const::GetScreenH() { return static_cast<float>(engine::Screen::height()); }
-float Const::GetW_Coefficient() { return GetScreenW() / 1080.0f; }
-float Const::GetH_Coefficient() { return GetScreenH() / 2340.0f; }
+float Const::GetScreenW() {
+    return static_cast<float>(engine::Screen::width());
+}
+float Const::GetScreenH() {
+    return static_cast<float>(engine::Screen::height());
+}
+float Const::GetW_Coefficient() {
+    return GetScreenW() / 1080.0f;
+}
+float Const::GetH_Coefficient() {
+    return GetScreenH() / 2340.0f;
+}
 
 }  // namespace ironlane

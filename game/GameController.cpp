@@ -6,11 +6,11 @@
 #include "controls/TouchUtil.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/RewardedVideoService.h"
+#include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/app/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -61,7 +61,9 @@ void SetMusic(float volume, bool on) {
     tools->bgm->SetVolume(volume);
     tools->bgm->SetEnabled(on);
 }
-engine::Scene& SceneOf(engine::Behaviour* b) { return *b->gameObject()->scene(); }
+engine::Scene& SceneOf(engine::Behaviour* b) {
+    return *b->gameObject()->scene();
+}
 }  // namespace
 
 void GameController::ResetClassState() {
@@ -76,14 +78,17 @@ void GameController::ResetClassState() {
     playerTankSkills.clear();
 }
 
-void GameController::Reflect(engine::FieldVisitor& v) { v.Ref("floors_holder", floors_holder); }
+void GameController::Reflect(engine::FieldVisitor& v) {
+    v.Ref("floors_holder", floors_holder);
+}
 
 void GameController::Awake() {
     GameTools* tools = GameTools::Init();
     // 1-2. 60 frames per second. (The engine always delivers touches as the primary pointer.)
     SceneOf(this).time().SetTargetFrameRate(60);
     // 3. The title picture of the language.
-    if (tools->img_title) tools->img_title->SetSprite(Const::now_Lan == Language::EN ? tools->title_EN : tools->title_CN);
+    if (tools->img_title)
+        tools->img_title->SetSprite(Const::now_Lan == Language::EN ? tools->title_EN : tools->title_CN);
     // 4. The advertising service: these handlers only log.
     auto& ads = engine::RewardedVideoService::global();
     ads.onInitialized.Add(this, [] { engine::Log::Info("广告初始化成功"); });
@@ -230,7 +235,11 @@ void GameController::OnGameOver() {
         label->SetText("0");
         engine::Handle<engine::Text> h(label);
         engine::Tweens::TextTo(
-            label, [h](const std::string& s) { if (h) h->SetText(s); }, std::to_string(score), 1.0f);
+            label,
+            [h](const std::string& s) {
+                if (h) h->SetText(s);
+            },
+            std::to_string(score), 1.0f);
     }
     StopAllTasks();
     isGaming = false;
@@ -295,7 +304,9 @@ void GameController::OnAgainButton() {
 
 // --- track, spawning and clean-up -----------------------------------------------------------------
 
-void GameController::SetStartIntervals() { SetIntervals(2.2f, 5.0f, 12.0f, 20.0f); }
+void GameController::SetStartIntervals() {
+    SetIntervals(2.2f, 5.0f, 12.0f, 20.0f);
+}
 
 void GameController::SetIntervals(float barrier, float atGun, float bunker, float fighter) {
     enemyRefershTimes[en_barrier] = barrier;
@@ -310,7 +321,8 @@ float GameController::refreshTime(const std::string& enemyTemplate) const {
 }
 
 void GameController::StartSpawnTasks() {
-    for (const std::string* t : {&en_barrier, &en_ATgun, &en_Bunker, &en_ZeroFighter}) StartTask(SpownEnemy(*t));
+    for (const std::string* t : {&en_barrier, &en_ATgun, &en_Bunker, &en_ZeroFighter})
+        StartTask(SpownEnemy(*t));
 }
 
 float GameController::SpawnWait(float baseInterval, float draw) {
@@ -322,9 +334,10 @@ engine::Task GameController::SpownEnemy(std::string em_go) {
         float wait = SpawnWait(refreshTime(em_go), engine::Random::global().Range(-0.5f, 0.5f));
         co_await engine::WaitSeconds{wait};
         if (!PlayerTankUnit::isPlayerAct || !spownPos || em_go.empty()) continue;
-        Vector3 at = spownPos->position() +
-                     Vector3::right() * engine::Random::global().Range(-pos_limt, pos_limt);
-        if (engine::SpawnPool* pool = engine::Pools::Get("pool")) pool->Spawn(em_go, at, engine::Quaternion::identity());
+        Vector3 at =
+            spownPos->position() + Vector3::right() * engine::Random::global().Range(-pos_limt, pos_limt);
+        if (engine::SpawnPool* pool = engine::Pools::Get("pool"))
+            pool->Spawn(em_go, at, engine::Quaternion::identity());
     }
 }
 
@@ -405,8 +418,8 @@ void GameController::LevelStep(int newScore) {
         float barrier, atGun, bunker, fighter;
     };
     static constexpr Row kRows[] = {
-        {6, 12001, false, 0.8f, 2, 3, 5},  {5, 10001, false, 0.8f, 2, 3, 7}, {4, 7001, true, 1, 3, 5.4f, 10},
-        {3, 3001, true, 1, 3.6f, 7, 10},   {2, 1001, true, 1.6f, 4, 10, 14},
+        {6, 12001, false, 0.8f, 2, 3, 5}, {5, 10001, false, 0.8f, 2, 3, 7}, {4, 7001, true, 1, 3, 5.4f, 10},
+        {3, 3001, true, 1, 3.6f, 7, 10},  {2, 1001, true, 1.6f, 4, 10, 14},
     };
     GameController* gc = init;
     if (!gc) return;

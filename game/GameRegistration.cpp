@@ -62,14 +62,17 @@ void RegisterGameState() {
         v.Field("now_skills", skills);
     });
     state.Register("Const", [](engine::FieldVisitor& v) { v.Field("now_Lan", Const::now_Lan); });
-    state.Register("Tutorial_state", [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
+    state.Register("Tutorial_state",
+                   [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
 }
 
 // The starting language: the command line's, else the build's.
 void ApplyLanguage() {
     const std::string& lang = engine::GameOptions::current().lang;
-    if (lang == "en") Const::now_Lan = Language::EN;
-    else if (lang == "cn") Const::now_Lan = Language::CN;
+    if (lang == "en")
+        Const::now_Lan = Language::EN;
+    else if (lang == "cn")
+        Const::now_Lan = Language::CN;
 }
 
 }  // namespace

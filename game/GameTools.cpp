@@ -69,7 +69,9 @@ void GameTools::SetLabel(GameObject* node, const std::string& key) {
 }
 
 namespace {
-Transform* T(GameObject* go) { return go ? go->transform() : nullptr; }
+Transform* T(GameObject* go) {
+    return go ? go->transform() : nullptr;
+}
 template <class C>
 Transform* T(C* c) {
     return c ? c->transform() : nullptr;

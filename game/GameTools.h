@@ -89,8 +89,10 @@ public:
     engine::Slider* sld_bltiming = nullptr;
 
     // Templates and sprites are held as resource paths; empty when the path names nothing.
-    std::string player_cannon, player_mGbullet, enemy_mGbullet, enemy_AT_rocket, bulletfx_stone, bulletfx_metal;
-    std::string au_Cannon, au_mg1, au_mg2, au_mg3, au_ATpao, au_mgChiiii, au_hited, au_hitenemy, au_repair, au_exp;
+    std::string player_cannon, player_mGbullet, enemy_mGbullet, enemy_AT_rocket, bulletfx_stone,
+        bulletfx_metal;
+    std::string au_Cannon, au_mg1, au_mg2, au_mg3, au_ATpao, au_mgChiiii, au_hited, au_hitenemy, au_repair,
+        au_exp;
     std::string ico_skill_1, ico_skill_2, ico_skill_3, ico_skill_4, ico_skill_5, ico_skill_6, ico_skill_7,
         ico_skill_8, ico_skill_9, ico_skill_10, ico_skill_11;
     std::string title_CN, title_EN;
@@ -117,9 +119,12 @@ template <class T>
 T* GameTools::FindObject(engine::Transform* parent, std::string_view name) {
     engine::GameObject* go = FindObject(parent, name);
     if (!go) return nullptr;
-    if constexpr (std::is_same_v<T, engine::GameObject>) return go;
-    else if constexpr (std::is_same_v<T, engine::Transform>) return go->transform();
-    else return go->GetComponent<T>();
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+        return go;
+    else if constexpr (std::is_same_v<T, engine::Transform>)
+        return go->transform();
+    else
+        return go->GetComponent<T>();
 }
 
 }  // namespace ironlane

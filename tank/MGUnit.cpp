@@ -39,8 +39,10 @@ void MGUnit::Hold() {
 
 std::string MGUnit::GetSelfTag() const {
     switch (sideTag) {
-        case SideTag::Player: return Const::playerTag;
-        case SideTag::Enemy: return Const::enemyTag;
+        case SideTag::Player:
+            return Const::playerTag;
+        case SideTag::Enemy:
+            return Const::enemyTag;
     }
     return "unknow";
 }
@@ -72,13 +74,20 @@ void MGUnit::FireOne() {
             if (MGUnit* g = gun.get()) g->onHit.Invoke(dmg, hp, std::move(hint));
         };
     }
-    if (ProjectileUnit* shot = ProjectileUnit::Fire(bullte, shoot_pos->position(), d, std::move(report), shoot_dmg))
+    if (ProjectileUnit* shot =
+            ProjectileUnit::Fire(bullte, shoot_pos->position(), d, std::move(report), shoot_dmg))
         shot->SetTrilMat(bulletMat);
     GameTools* tools = GameTools::Init();
     switch (engine::Random::global().RangeInclusive(0, 2)) {
-        case 0: PlaySound(tools->au_mg1); break;
-        case 1: PlaySound(tools->au_mg3); break;
-        default: PlaySound(tools->au_mg2); break;
+        case 0:
+            PlaySound(tools->au_mg1);
+            break;
+        case 1:
+            PlaySound(tools->au_mg3);
+            break;
+        default:
+            PlaySound(tools->au_mg2);
+            break;
     }
 }
 
@@ -93,10 +102,13 @@ void MGUnit::Start() {
     shooting = false;
 }
 
-void MGUnit::OnEnable() { shooting = false; }
+void MGUnit::OnEnable() {
+    shooting = false;
+}
 
 void MGUnit::Update() {
-    now_oh = engine::Mathf::Clamp(now_oh - kCoolingRate * gameObject()->scene()->time().deltaTime(), 0.0f, kMaxHeat);
+    now_oh = engine::Mathf::Clamp(now_oh - kCoolingRate * gameObject()->scene()->time().deltaTime(), 0.0f,
+                                  kMaxHeat);
     if (now_oh > 0.0f) canshoot = true;
 }
 

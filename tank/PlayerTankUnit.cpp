@@ -54,7 +54,9 @@ constexpr float kTutorialStartHp = 80.0f;
 // The life holder's dive while an icon goes, in canvas units.
 constexpr float kLifeHolderDrop = 400.0f;
 
-engine::Transform* TransformOf(engine::Component* c) { return c ? c->transform() : nullptr; }
+engine::Transform* TransformOf(engine::Component* c) {
+    return c ? c->transform() : nullptr;
+}
 
 template <class T>
 void Show(T* c, bool show) {
@@ -99,9 +101,15 @@ void PlayerTankUnit::TankParamCfg(const PlayerTankParam& tankParam) {
 void PlayerTankUnit::SkillCfg() {
     for (Skill s : tankSkills) {
         switch (s) {
-            case Skill::MaxHPUp: max_hp *= 1.5f; break;
-            case Skill::CannonCDLow: gunload_time *= 0.5f; break;
-            case Skill::CannonAimBltUp: aimBlt_time *= 4.0f; break;
+            case Skill::MaxHPUp:
+                max_hp *= 1.5f;
+                break;
+            case Skill::CannonCDLow:
+                gunload_time *= 0.5f;
+                break;
+            case Skill::CannonAimBltUp:
+                aimBlt_time *= 4.0f;
+                break;
             case Skill::CannonDmgUp:
                 cannonDmg *= 1.5f;
                 cannonMat = bulletMat_s;
@@ -114,7 +122,9 @@ void PlayerTankUnit::SkillCfg() {
                 mg_recoil = 0.0f;
                 isAutoAim = true;
                 break;
-            case Skill::DoubleMg: isDoubleMg = true; break;
+            case Skill::DoubleMg:
+                isDoubleMg = true;
+                break;
             case Skill::MgDmgUp:
                 for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L}) {
                     if (!g) continue;
@@ -122,9 +132,15 @@ void PlayerTankUnit::SkillCfg() {
                     g->bulletMat = bulletMat_s;
                 }
                 break;
-            case Skill::OneMoreLife: playerLife += 1; break;
-            case Skill::RepareTimeLow: repTime = 4.0f; break;
-            case Skill::ATKToRepare: atkRepare = 1.5f; break;
+            case Skill::OneMoreLife:
+                playerLife += 1;
+                break;
+            case Skill::RepareTimeLow:
+                repTime = 4.0f;
+                break;
+            case Skill::ATKToRepare:
+                atkRepare = 1.5f;
+                break;
         }
     }
     ArrangeGuns();
@@ -158,7 +174,8 @@ void PlayerTankUnit::Awake() {
 
     if (tools->cannonCursor) {
         img_cannonCursor = tools->cannonCursor->gameObject()->GetComponent<engine::FadeGroup>();
-        anim_cannonHitHint = tools->cannonCursor->gameObject()->GetComponentInChildren<engine::Animation>(true);
+        anim_cannonHitHint =
+            tools->cannonCursor->gameObject()->GetComponentInChildren<engine::Animation>(true);
     }
     if (tools->mgCursor) {
         img_mgCursor = tools->mgCursor->gameObject()->GetComponent<engine::FadeGroup>();
@@ -175,7 +192,8 @@ void PlayerTankUnit::Awake() {
     // The icons switched on now, in hierarchy order, without the holder's own image.
     lifes.clear();
     if (tools->img_playerLifeHolder) {
-        for (engine::Image* img : tools->img_playerLifeHolder->gameObject()->GetComponentsInChildren<engine::Image>(true))
+        for (engine::Image* img :
+             tools->img_playerLifeHolder->gameObject()->GetComponentsInChildren<engine::Image>(true))
             if (img != tools->img_playerLifeHolder && img->gameObject()->activeSelf()) lifes.push_back(img);
     }
 
@@ -355,7 +373,8 @@ void PlayerTankUnit::FixedUpdate() {
 }
 
 void PlayerTankUnit::Rush(float speed) {
-    transform()->Translate(transform()->forward() * (speed * gameObject()->scene()->time().deltaTime()), true);
+    transform()->Translate(transform()->forward() * (speed * gameObject()->scene()->time().deltaTime()),
+                           true);
     // A fixed turn per physics step, not scaled by time.
     for (engine::Transform* w : weels)
         if (w) w->Rotate(Vector3::right(), speed);
@@ -386,10 +405,12 @@ void PlayerTankUnit::AimGuns() {
     const Vector3 pos = transform()->position();
     engine::Quaternion look = engine::Quaternion::identity();
     engine::Physics::OverlapBox(pos + Vector3::forward() * kAheadBoxDistance, kAheadBoxHalfSize,
-                                engine::Quaternion::identity(), engine::LayerMask::GetMask({Const::enemyTag}), ahead_);
-    if (!ahead_.empty()) look = engine::Quaternion::LookRotation(ahead_.back()->transform()->position() - pos);
-    const engine::Quaternion gunRot =
-        isAutoAim ? engine::Quaternion::Euler(0.0f, look.eulerAngles().y, 0.0f) : engine::Quaternion::identity();
+                                engine::Quaternion::identity(), engine::LayerMask::GetMask({Const::enemyTag}),
+                                ahead_);
+    if (!ahead_.empty())
+        look = engine::Quaternion::LookRotation(ahead_.back()->transform()->position() - pos);
+    const engine::Quaternion gunRot = isAutoAim ? engine::Quaternion::Euler(0.0f, look.eulerAngles().y, 0.0f)
+                                                : engine::Quaternion::identity();
     for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L})
         if (g) g->transform()->SetRotation(gunRot);
 }
@@ -403,14 +424,18 @@ void PlayerTankUnit::RefreshCursors() {
         t->SetPosition({screen.x, screen.y, t->position().z});
     };
     engine::Collider* aimed = aimingEnemy.get();
-    if (aimed) place(tools->cannonCursor, aimed->transform()->position());
-    else if (aimCursor) place(tools->cannonCursor, aimCursor->position());
+    if (aimed)
+        place(tools->cannonCursor, aimed->transform()->position());
+    else if (aimCursor)
+        place(tools->cannonCursor, aimCursor->position());
     place(tools->mgCursor, transform()->position() + Vector3::forward() * kMgCursorAhead);
 }
 
 void PlayerTankUnit::RefreshDisplay() {
     GameTools* tools = GameTools::Init();
-    if (hp_bar) hp_bar->SetFillAmount(engine::Mathf::Lerp(hp_bar->fillAmount(), now_hp / max_hp * kHpBarFullFill, kHpBarBlend));
+    if (hp_bar)
+        hp_bar->SetFillAmount(
+            engine::Mathf::Lerp(hp_bar->fillAmount(), now_hp / max_hp * kHpBarFullFill, kHpBarBlend));
     if (tools->cannonCursor) tools->cannonCursor->SetValue(timer / gunload_time);
     if (tools->mgCursor && player_MGUnit_R) {
         tools->mgCursor->SetValue(player_MGUnit_R->now_oh / player_MGUnit_R->overheat_time);
@@ -439,7 +464,9 @@ void PlayerTankUnit::SetCursorsAlpha(float alpha) {
         if (f) f->SetAlpha(alpha);
 }
 
-void PlayerTankUnit::ShowRepairSlider(bool show) { Show(GameTools::Init()->sld_repairing, show); }
+void PlayerTankUnit::ShowRepairSlider(bool show) {
+    Show(GameTools::Init()->sld_repairing, show);
+}
 
 void PlayerTankUnit::SetMusicVolume(float volume) {
     if (engine::AudioSource* bgm = GameTools::Init()->bgm) bgm->SetVolume(volume);
@@ -521,8 +548,8 @@ void PlayerTankUnit::FireCannon(Vector3 dir) {
         ProjectileUnit::HitReport report = [self](float dmg, float other_hp, std::string killName) {
             if (PlayerTankUnit* tank = self.get()) tank->OnCannonHit(dmg, other_hp, std::move(killName));
         };
-        ProjectileUnit* shell =
-            ProjectileUnit::Fire(tools->player_cannon, launchPos->position(), launchPos->forward(), report, cannonDmg);
+        ProjectileUnit* shell = ProjectileUnit::Fire(tools->player_cannon, launchPos->position(),
+                                                     launchPos->forward(), report, cannonDmg);
         if (shell) shell->SetTrilMat(cannonMat);
         if (engine::SpawnPool* au = engine::Pools::Get("au"); au && !tools->au_Cannon.empty())
             au->Spawn(tools->au_Cannon, launchPos->position(), engine::Quaternion::identity());
@@ -550,7 +577,8 @@ void PlayerTankUnit::OnCannonHit(float dmg, float other_hp, std::string killName
     now_hp += atkRepare * 6.0f;
     GameController::AddScroe(static_cast<int>(std::trunc(dmg)));
     ReplayHitFlash(anim_cannonHitHint);
-    if (PlayerKillHint* hint = GameTools::Init()->cannonHint) hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
+    if (PlayerKillHint* hint = GameTools::Init()->cannonHint)
+        hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
 }
 
 // --- machine-gun fire -----------------------------------------------------------------------------------
@@ -579,7 +607,8 @@ void PlayerTankUnit::OnMGHit(float dmg, float other_hp, std::string killName) {
     now_hp += atkRepare;
     GameController::AddScroe(static_cast<int>(std::trunc(dmg)));
     ReplayHitFlash(anim_mgHitHint);
-    if (PlayerKillHint* hint = GameTools::Init()->mgHint) hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
+    if (PlayerKillHint* hint = GameTools::Init()->mgHint)
+        hint->ShowKillHint(PlayerKillHint::HitText(killName, dmg));
 }
 
 void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {

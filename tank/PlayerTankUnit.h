@@ -62,54 +62,54 @@ public:
     static constexpr int kTutorialCannonLevel = 4;
 
     // --- scene references -----------------------------------------------------------------------
-    engine::Transform* gunHead = nullptr;        // the turret
-    std::vector<engine::Transform*> weels;       // spun while driving
-    engine::Image* hp_bar = nullptr;             // health bar above the tank (filled image)
-    engine::Text* txt_hp = nullptr;              // health number above the tank
+    engine::Transform* gunHead = nullptr;   // the turret
+    std::vector<engine::Transform*> weels;  // spun while driving
+    engine::Image* hp_bar = nullptr;        // health bar above the tank (filled image)
+    engine::Text* txt_hp = nullptr;         // health number above the tank
 
     // Found on creation.
-    MGUnit* player_MGUnit_R = nullptr;           // always in use
-    MGUnit* player_MGUnit_L = nullptr;           // only with two guns
-    engine::Transform* updownPos = nullptr;      // the gun cradle
-    engine::Transform* launchPos = nullptr;      // the muzzle
-    engine::Transform* aimCursor = nullptr;      // a point on the gun's line
+    MGUnit* player_MGUnit_R = nullptr;       // always in use
+    MGUnit* player_MGUnit_L = nullptr;       // only with two guns
+    engine::Transform* updownPos = nullptr;  // the gun cradle
+    engine::Transform* launchPos = nullptr;  // the muzzle
+    engine::Transform* aimCursor = nullptr;  // a point on the gun's line
     engine::FadeGroup* img_cannonCursor = nullptr;
     engine::FadeGroup* img_mgCursor = nullptr;
     engine::Animation* anim_cannonHitHint = nullptr;
     engine::Animation* anim_mgHitHint = nullptr;
-    engine::Image* mg_cdfill = nullptr;          // the machine-gun cursor's fill (heat colour)
+    engine::Image* mg_cdfill = nullptr;  // the machine-gun cursor's fill (heat colour)
     engine::Animation* anim_fire = nullptr;
     engine::Collider* self_col = nullptr;
-    engine::Transform* tanke_mash = nullptr;     // the visible model
-    engine::GameObject* hud = nullptr;           // the world-space display
-    std::vector<engine::Image*> lifes;           // the life icons, in order
+    engine::Transform* tanke_mash = nullptr;  // the visible model
+    engine::GameObject* hud = nullptr;        // the world-space display
+    std::vector<engine::Image*> lifes;        // the life icons, in order
 
     // --- tuning (TankParamCfg and SkillCfg set most of it every game) -----------------------------
     float gunload_time = 2.0f;
     float cannonDmg = 80.0f;
-    std::string cannonMat;                       // trail material of each shell
-    std::string bulletMat_n;                     // trail material without a damage skill
-    std::string bulletMat_s;                     // trail material with a damage skill
+    std::string cannonMat;    // trail material of each shell
+    std::string bulletMat_n;  // trail material without a damage skill
+    std::string bulletMat_s;  // trail material with a damage skill
     bool isDoubleMg = false;
     bool isAutoAim = false;
-    float atkRepare = 0.0f;                      // hit points per machine-gun hit (×6 per shell hit)
-    float repTime = 4.0f;                        // taps that complete a repair
-    float repHP = 40.0f;                         // hit points a completed repair gives back
+    float atkRepare = 0.0f;  // hit points per machine-gun hit (×6 per shell hit)
+    float repTime = 4.0f;    // taps that complete a repair
+    float repHP = 40.0f;     // hit points a completed repair gives back
     float move_speed = 10.0f;
-    float rep_speed = 3.0f;                      // move_speed × 0.3, set before the first frame
-    float max_angle = 40.0f;                     // turn at full steering deflection, degrees
-    engine::Vector3 mgPos_m{0.0f, 0.58f, 0.926f};   // the right gun alone
-    engine::Vector3 mgPos_r{0.62f, 0.58f, 0.926f};  // the right gun in the pair
-    engine::Vector3 mgPos_l{-0.62f, 0.58f, 0.926f}; // the left gun in the pair
+    float rep_speed = 3.0f;                          // move_speed × 0.3, set before the first frame
+    float max_angle = 40.0f;                         // turn at full steering deflection, degrees
+    engine::Vector3 mgPos_m{0.0f, 0.58f, 0.926f};    // the right gun alone
+    engine::Vector3 mgPos_r{0.62f, 0.58f, 0.926f};   // the right gun in the pair
+    engine::Vector3 mgPos_l{-0.62f, 0.58f, 0.926f};  // the left gun in the pair
 
     // --- state ----------------------------------------------------------------------------------
     float nowSpeed = 0.0f;
-    engine::TaskId rushingScroe = 0;             // the distance-score task of this game
-    float timer = 0.0f;                          // seconds since the last shot began reloading
-    bool isloaded = true;                        // a shell is ready
+    engine::TaskId rushingScroe = 0;               // the distance-score task of this game
+    float timer = 0.0f;                            // seconds since the last shot began reloading
+    bool isloaded = true;                          // a shell is ready
     engine::Handle<engine::Collider> aimingEnemy;  // the enemy the main gun points at
-    float nowRep = 0.0f;                         // repair taps so far
-    bool repairIng = false;                      // a repair is in progress
+    float nowRep = 0.0f;                           // repair taps so far
+    bool repairIng = false;                        // a repair is in progress
 
     // --- parameters and skills -----------------------------------------------------------------------
     // Copies a base record into the tank, its guns and the class-wide values.

@@ -39,7 +39,8 @@ void Item_playerSkill::SetState(const PlayerTankSkill& s) {
 void Item_playerSkill::TakeSkill() {
     if (!skill) return;
     if (NowSkill_state::onUpdatePlayerNowSkill)
-        NowSkill_state::onUpdatePlayerNowSkill.Invoke(*skill, dynamic_cast<engine::RectTransform*>(transform()));
+        NowSkill_state::onUpdatePlayerNowSkill.Invoke(*skill,
+                                                      dynamic_cast<engine::RectTransform*>(transform()));
     PlayerTankUnit::tankSkills.push_back(skill->skill);
 }
 

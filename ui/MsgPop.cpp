@@ -37,6 +37,8 @@ void MsgPop::Start() {
     gameObject()->scene()->Destroy(gameObject(), popWait + kExtraLife);
 }
 
-void MsgPop::Reflect(engine::FieldVisitor& v) { v.Field("popWait", popWait); }
+void MsgPop::Reflect(engine::FieldVisitor& v) {
+    v.Field("popWait", popWait);
+}
 
 }  // namespace ironlane

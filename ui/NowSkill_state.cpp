@@ -17,8 +17,12 @@ void NowSkill_state::Init() {
     };
 }
 
-void NowSkill_state::AddSkill(const PlayerTankSkill& s, engine::RectTransform*) { now_skills.push_back(s.skill); }
+void NowSkill_state::AddSkill(const PlayerTankSkill& s, engine::RectTransform*) {
+    now_skills.push_back(s.skill);
+}
 
-void NowSkill_state::ResetSkills() { now_skills.clear(); }
+void NowSkill_state::ResetSkills() {
+    now_skills.clear();
+}
 
 }  // namespace ironlane

@@ -19,7 +19,8 @@ std::string PlayerKillHint::HitText(std::string_view killName, float dmg) {
 
 void PlayerKillHint::Awake() {
     mask = GameTools::FindObject(transform(), "mask");
-    if (auto* r = mask ? dynamic_cast<engine::RectTransform*>(mask->transform()) : nullptr) n_size = r->sizeDelta();
+    if (auto* r = mask ? dynamic_cast<engine::RectTransform*>(mask->transform()) : nullptr)
+        n_size = r->sizeDelta();
 }
 
 void PlayerKillHint::ShowKillHint(const std::string& k) {
@@ -33,7 +34,8 @@ void PlayerKillHint::ShowKillHint(const std::string& k) {
         r->SetSizeDelta({n_size.x, 0.0f});
         engine::Handle<engine::RectTransform> h(r);
         engine::Tweens::Vector2To(
-            r, [h] { return h->sizeDelta(); }, [h](engine::Vector2 s) { h->SetSizeDelta(s); }, n_size, kGrowTime);
+            r, [h] { return h->sizeDelta(); }, [h](engine::Vector2 s) { h->SetSizeDelta(s); }, n_size,
+            kGrowTime);
     }
     if (auto* group = copy->GetComponent<engine::FadeGroup>())
         engine::Tweens::FadeTo(group, 0.0f, kFadeTime).SetDelay(kStayTime);

@@ -14,7 +14,8 @@ void SFXCtrl::Awake() {
 
 void SFXCtrl::Update() {
     if (!source_ || source_->isPlaying()) return;
-    if (engine::SpawnPool* au = engine::Pools::Get("au"); au && au->IsSpawned(gameObject())) au->Despawn(gameObject());
+    if (engine::SpawnPool* au = engine::Pools::Get("au"); au && au->IsSpawned(gameObject()))
+        au->Despawn(gameObject());
 }
 
 }  // namespace ironlane

@@ -24,7 +24,8 @@ namespace ironlane {
 namespace {
 void SetCaption(engine::Button* b, const char* key) {
     if (!b) return;
-    if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true)) t->SetText(Const::GetText(key));
+    if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>(true))
+        t->SetText(Const::GetText(key));
 }
 }  // namespace
 
@@ -39,7 +40,8 @@ void SkillSelect_state::Init() {
     SetCaption(btn_ad_GetAll, "btn_ad_GetAll");
     item_skills.clear();
     if (skillHolder) {
-        for (Item_playerSkill* card : skillHolder->gameObject()->GetComponentsInChildren<Item_playerSkill>(true))
+        for (Item_playerSkill* card :
+             skillHolder->gameObject()->GetComponentsInChildren<Item_playerSkill>(true))
             if (card->gameObject()->activeSelf()) item_skills.push_back(card);
     }
     skill_idx.clear();

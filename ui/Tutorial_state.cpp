@@ -6,7 +6,9 @@ namespace ironlane {
 
 int Tutorial_state::tutorLv = 0;
 
-void Tutorial_state::Init() { tutorLv = engine::SettingsStore::global().GetInt("tutor", 0); }
+void Tutorial_state::Init() {
+    tutorLv = engine::SettingsStore::global().GetInt("tutor", 0);
+}
 
 void Tutorial_state::SetState(int, engine::Vector3) {}
 

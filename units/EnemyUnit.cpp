@@ -13,7 +13,9 @@
 
 namespace ironlane {
 
-std::string EnemyUnit::GetSelfTag() { return Const::enemyTag; }
+std::string EnemyUnit::GetSelfTag() {
+    return Const::enemyTag;
+}
 
 void EnemyUnit::Awake() {
     // One bar per pooled enemy, made once and kept under the canvas for the life of the scene.
@@ -31,7 +33,9 @@ void EnemyUnit::Start() {
     OnHitOthersEvent.Add(this, &EnemyUnit::OnHitOthers);
 }
 
-void EnemyUnit::OnEnable() { now_hp = max_hp; }
+void EnemyUnit::OnEnable() {
+    now_hp = max_hp;
+}
 
 void EnemyUnit::Update() {
     engine::Slider* bar = hp_bar.get();
@@ -60,7 +64,8 @@ void EnemyUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     if (engine::SpawnPool* pool = engine::Pools::Get("pool")) pool->Despawn(gameObject());
     if (au && !tools->au_exp.empty()) au->Spawn(tools->au_exp, at, engine::Quaternion::identity());
     if (!desFx.empty())
-        engine::Resources::Instantiate(desFx, *gameObject()->scene(), nullptr, at, engine::Quaternion::identity());
+        engine::Resources::Instantiate(desFx, *gameObject()->scene(), nullptr, at,
+                                       engine::Quaternion::identity());
     if (tools->camFlower) tools->camFlower->CamShake();
 }
 
@@ -74,8 +79,12 @@ void EnemyUnit::ShowBar(bool show) {
     if (engine::Slider* bar = hp_bar.get()) bar->gameObject()->SetActive(show);
 }
 
-void EnemyUnit::OnDisable() { ShowBar(false); }
+void EnemyUnit::OnDisable() {
+    ShowBar(false);
+}
 
-void EnemyUnit::OnDestroy() { OnHitOthersEvent.Remove(this, &EnemyUnit::OnHitOthers); }
+void EnemyUnit::OnDestroy() {
+    OnHitOthersEvent.Remove(this, &EnemyUnit::OnHitOthers);
+}
 
 }  // namespace ironlane

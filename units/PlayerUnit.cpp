@@ -4,6 +4,8 @@
 
 namespace ironlane {
 
-std::string PlayerUnit::GetSelfTag() { return Const::playerTag; }
+std::string PlayerUnit::GetSelfTag() {
+    return Const::playerTag;
+}
 
 }  // namespace ironlane

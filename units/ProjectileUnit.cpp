@@ -17,8 +17,8 @@ namespace {
 const char* const kPool = "pool";
 }  // namespace
 
-ProjectileUnit* ProjectileUnit::Fire(const std::string& projectile, Vector3 pos, Vector3 dir, HitReport onHitEvent,
-                                     float dmg) {
+ProjectileUnit* ProjectileUnit::Fire(const std::string& projectile, Vector3 pos, Vector3 dir,
+                                     HitReport onHitEvent, float dmg) {
     engine::SpawnPool* pool = engine::Pools::Get(kPool);
     if (!pool || projectile.empty()) return nullptr;
     engine::GameObject* go = pool->Spawn(projectile, pos, engine::Quaternion::LookRotation(dir));
@@ -41,9 +41,13 @@ ProjectileUnit* ProjectileUnit::Fire(const std::string& projectile, Vector3 pos,
     return shot;
 }
 
-void ProjectileUnit::SetTrilMat(const std::string& mat) { trail.SetMaterial(mat); }
+void ProjectileUnit::SetTrilMat(const std::string& mat) {
+    trail.SetMaterial(mat);
+}
 
-std::string ProjectileUnit::GetSelfTag() { return this_tag.empty() ? gameObject()->tag() : this_tag; }
+std::string ProjectileUnit::GetSelfTag() {
+    return this_tag.empty() ? gameObject()->tag() : this_tag;
+}
 
 void ProjectileUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_dmg;  // a shot takes no damage
@@ -62,7 +66,9 @@ engine::GameObject* ProjectileUnit::MakeEffect(const std::string& path) const {
                                           engine::Quaternion::LookRotation(hitRot));
 }
 
-void ProjectileUnit::OnTrailOn() { StartTask(TrailOn()); }
+void ProjectileUnit::OnTrailOn() {
+    StartTask(TrailOn());
+}
 
 engine::Task ProjectileUnit::TrailOn() {
     // One physics step after the spawn the shot stands at its new start: no streak from its last place.
@@ -75,29 +81,40 @@ void ProjectileUnit::Awake() {
     trail = TrailHook::Find(gameObject());
 }
 
-void ProjectileUnit::OnEnable() { OnTrailOn(); }
-
-void ProjectileUnit::OnDisable() { trail.SetOn(false); }
-
-void ProjectileUnit::OnDestroy() { OnHitOthersEvent.Remove(this, &ProjectileUnit::OnHitOthers); }
-
-void ProjectileUnit::FixedUpdate() {
-    transform()->Translate(transform()->forward() * (fly_speed * gameObject()->scene()->time().deltaTime()), true);
+void ProjectileUnit::OnEnable() {
+    OnTrailOn();
 }
 
-void ProjectileUnit::Update() { LookAhead(); }
+void ProjectileUnit::OnDisable() {
+    trail.SetOn(false);
+}
+
+void ProjectileUnit::OnDestroy() {
+    OnHitOthersEvent.Remove(this, &ProjectileUnit::OnHitOthers);
+}
+
+void ProjectileUnit::FixedUpdate() {
+    transform()->Translate(transform()->forward() * (fly_speed * gameObject()->scene()->time().deltaTime()),
+                           true);
+}
+
+void ProjectileUnit::Update() {
+    LookAhead();
+}
 
 void ProjectileUnit::LookAhead() {
     const Vector3 origin = transform()->position();
     const Vector3 dir = transform()->forward();
     GameTools* tools = GameTools::Init();
-    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead, engine::LayerMask::GetMask({Const::enemyTag}))) {
+    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead,
+                                 engine::LayerMask::GetMask({Const::enemyTag}))) {
         hitPos = hitinfo.point;
         hitRot = hitinfo.normal - hitinfo.point;
         hitfx = tools->bulletfx_stone;
         return;
     }
-    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead, engine::LayerMask::GetMask({Const::playerTag}))) {
+    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead,
+                                 engine::LayerMask::GetMask({Const::playerTag}))) {
         hitPos = hitinfo.point;
         hitRot = Vector3::forward();
         hitfx = tools->bulletfx_metal;

@@ -4,6 +4,8 @@
 
 namespace ironlane {
 
-std::string UnTagedUnit::GetSelfTag() { return gameObject()->tag(); }
+std::string UnTagedUnit::GetSelfTag() {
+    return gameObject()->tag();
+}
 
 }  // namespace ironlane

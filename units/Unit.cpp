@@ -20,7 +20,9 @@ void Unit::Start() {
     gameObject()->SetTag(GetSelfTag());
 }
 
-std::string Unit::GetSelfTag() { return std::string(); }
+std::string Unit::GetSelfTag() {
+    return std::string();
+}
 
 void Unit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_dmg;
@@ -28,7 +30,9 @@ void Unit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)u;
 }
 
-float Unit::GetDmg() const { return dmg_base + engine::Random::global().Range(-randcof, randcof); }
+float Unit::GetDmg() const {
+    return dmg_base + engine::Random::global().Range(-randcof, randcof);
+}
 
 std::string Unit::GetTargetTag() const {
     const std::string& tag = gameObject()->tag();

@@ -11,9 +11,12 @@ std::optional<AdFill> ParseAdFill(std::string_view text) {
 
 const char* AdFillName(AdFill fill) {
     switch (fill) {
-        case AdFill::Ready: return "ready";
-        case AdFill::Never: return "never";
-        case AdFill::Fail: return "fail";
+        case AdFill::Ready:
+            return "ready";
+        case AdFill::Never:
+            return "never";
+        case AdFill::Fail:
+            return "fail";
     }
     return "ready";
 }

@@ -28,9 +28,12 @@ bool AdSettings::IsWellFormedKey(const std::string& key) {
 
 AdFill AdSettings::FillFromSetting(int value) {
     switch (value) {
-        case 1: return AdFill::Never;
-        case 2: return AdFill::Fail;
-        default: return AdFill::Ready;
+        case 1:
+            return AdFill::Never;
+        case 2:
+            return AdFill::Fail;
+        default:
+            return AdFill::Ready;
     }
 }
 

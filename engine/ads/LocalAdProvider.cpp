@@ -81,7 +81,11 @@ LocalAdProvider& DefaultProvider() {
 RewardedVideoService* g_service = nullptr;
 }  // namespace
 
-RewardedVideoService& RewardedVideoService::global() { return g_service ? *g_service : DefaultProvider(); }
-void RewardedVideoService::SetGlobal(RewardedVideoService* service) { g_service = service; }
+RewardedVideoService& RewardedVideoService::global() {
+    return g_service ? *g_service : DefaultProvider();
+}
+void RewardedVideoService::SetGlobal(RewardedVideoService* service) {
+    g_service = service;
+}
 
 }  // namespace engine

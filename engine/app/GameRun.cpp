@@ -39,8 +39,7 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
-    : options_(std::move(options)) {
+GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
@@ -76,7 +75,8 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
     if (std::optional<AdFill> fill = ParseAdFill(options_.adsFill))
         ads_->SetFill(*fill);
     else
-        ads_->SetFill(AdSettings::FillFromSetting(SettingsStore::global().GetInt(AdSettings::kFillSettingKey, 0)));
+        ads_->SetFill(
+            AdSettings::FillFromSetting(SettingsStore::global().GetInt(AdSettings::kFillSettingKey, 0)));
     RewardedVideoService::SetGlobal(ads_.get());
 
     // Pools spawn templates named by their resource paths.

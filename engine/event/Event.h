@@ -85,8 +85,10 @@ private:
         Handle<Object> alive;  // for scene objects: skipped once the subscriber is destroyed
     };
     static void Call(const Entry& e, Args... args) {
-        if (e.fn) (*e.fn)(args...);
-        else if (e.thunk && (e.alive == Handle<Object>() || e.alive)) e.thunk(e, args...);
+        if (e.fn)
+            (*e.fn)(args...);
+        else if (e.thunk && (e.alive == Handle<Object>() || e.alive))
+            e.thunk(e, args...);
     }
     std::vector<Entry> entries_;
 };

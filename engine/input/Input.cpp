@@ -8,14 +8,18 @@ Input::Input(Scene& scene) {
     scene.AddSystem(FramePhase::FrameStart, kFrameStartOrder, [this] { BeginFrame(); });
 }
 
-void Input::Push(const PointerInput& e) { queue_.push_back(e); }
+void Input::Push(const PointerInput& e) {
+    queue_.push_back(e);
+}
 
 void Input::PushClick(Vector2 p) {
     queue_.push_back({PointerInput::Kind::Down, p, 0});
     later_.push_back({PointerInput::Kind::Up, p, 0});
 }
 
-void Input::PushKey(KeyCode key) { pendingKeys_.push_back(key); }
+void Input::PushKey(KeyCode key) {
+    pendingKeys_.push_back(key);
+}
 
 void Input::BeginFrame() {
     frameEvents_.clear();
@@ -51,6 +55,8 @@ void Input::BeginFrame() {
     later_.clear();
 }
 
-bool Input::GetKeyDown(KeyCode key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool Input::GetKeyDown(KeyCode key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 }  // namespace engine

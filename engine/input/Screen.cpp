@@ -6,8 +6,12 @@ int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 void Screen::SetSize(int width, int height) {
     // A minimised window reports 0; keep the last real size so UI scaling never divides by zero.

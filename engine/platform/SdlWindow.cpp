@@ -8,24 +8,34 @@ namespace {
 
 PlatformKey KeyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_ESCAPE: return PlatformKey::Escape;
-        case SDLK_F12: return PlatformKey::F12;
-        case SDLK_AC_BACK: return PlatformKey::Back;
-        case SDLK_SPACE: return PlatformKey::Space;
-        case SDLK_RETURN: return PlatformKey::Return;
-        default: return PlatformKey::Unknown;
+        case SDLK_ESCAPE:
+            return PlatformKey::Escape;
+        case SDLK_F12:
+            return PlatformKey::F12;
+        case SDLK_AC_BACK:
+            return PlatformKey::Back;
+        case SDLK_SPACE:
+            return PlatformKey::Space;
+        case SDLK_RETURN:
+            return PlatformKey::Return;
+        default:
+            return PlatformKey::Unknown;
     }
 }
 
 }  // namespace
 
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 std::string SdlWindow::Open(const WindowOptions& o) {
     Close();
     // The hint outlives the window, so an earlier offscreen window must not choose this one's driver.
-    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (o.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Use EGL and the GLES library directly, the same API the phones have.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -44,7 +54,8 @@ std::string SdlWindow::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (!window_) {
         std::string err = std::string("cannot create the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -58,7 +69,8 @@ std::string SdlWindow::Open(const WindowOptions& o) {
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Adaptive vsync first, plain vsync next; drivers without either simply run free.
-    if (!o.vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
+    if (!o.vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
+        SDL_GL_SetSwapInterval(0);
     vsync_ = SDL_GL_GetSwapInterval() != 0;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     glRenderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
@@ -102,9 +114,12 @@ std::vector<PlatformEvent> SdlWindow::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({T::Quit, {}, PlatformKey::Unknown}); break;
+            case SDL_QUIT:
+                out.push_back({T::Quit, {}, PlatformKey::Unknown});
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     UpdateDrawableSize();
                     out.push_back({T::Resized, {float(drawableW_), float(drawableH_)}, PlatformKey::Unknown});
                 }
@@ -124,7 +139,8 @@ std::vector<PlatformEvent> SdlWindow::PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                out.push_back({T::PointerMove, WindowToPixels(float(e.motion.x), float(e.motion.y)), PlatformKey::Unknown});
+                out.push_back({T::PointerMove, WindowToPixels(float(e.motion.x), float(e.motion.y)),
+                               PlatformKey::Unknown});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -134,12 +150,15 @@ std::vector<PlatformEvent> SdlWindow::PollEvents() {
                 if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) primaryFinger_ = id;
                 if (id != primaryFinger_) break;
                 Vector2 p{e.tfinger.x * float(drawableW_), (1.0f - e.tfinger.y) * float(drawableH_)};
-                T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+                T type = e.type == SDL_FINGERDOWN ? T::PointerDown
+                         : e.type == SDL_FINGERUP ? T::PointerUp
+                                                  : T::PointerMove;
                 if (e.type == SDL_FINGERUP) primaryFinger_ = -1;
                 out.push_back({type, p, PlatformKey::Unknown});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return out;

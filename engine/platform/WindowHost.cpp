@@ -50,7 +50,9 @@ std::string ResolveTexture(std::string_view name) {
 
 WindowHost::WindowHost() = default;
 
-WindowHost::~WindowHost() { Close(); }
+WindowHost::~WindowHost() {
+    Close();
+}
 
 void WindowHost::Close() {
     if (audio_) AudioSystem::instance().SetBackend(nullptr);
@@ -85,8 +87,9 @@ int WindowHost::Open(GameOptions& options, Mode mode) {
     o.vsync = !screenshot;
     o.offscreen = screenshot && !HaveDisplay();
     if (!screenshot && !HaveDisplay())
-        return Fail(2, "no display to open the window on (run with --headless for no window, or with "
-                       "--screenshot FILE to render frames without a display)");
+        return Fail(2,
+                    "no display to open the window on (run with --headless for no window, or with "
+                    "--screenshot FILE to render frames without a display)");
     std::string error = OpenSurface(o);
     if (!error.empty() && screenshot && !o.offscreen) {
         o.offscreen = true;
@@ -94,7 +97,8 @@ int WindowHost::Open(GameOptions& options, Mode mode) {
     }
     if (!error.empty()) {
         if (!screenshot)
-            return Fail(2, error + " (run with --headless for no window, or with --screenshot FILE to "
+            return Fail(2, error +
+                               " (run with --headless for no window, or with --screenshot FILE to "
                                "render frames without a display)");
         return Fail(2, error);
     }
@@ -118,19 +122,31 @@ void WindowHost::SaveNumberedShot() {
     while (fs::exists("ironlane-" + std::to_string(n) + ".png", ec)) ++n;
     const std::string path = "ironlane-" + std::to_string(n) + ".png";
     std::string error = engine::Screenshot::Save(path, window_.drawableWidth(), window_.drawableHeight());
-    if (error.empty()) Log::Info("screenshot: " + path);
-    else Log::Error("screenshot: " + error);
+    if (error.empty())
+        Log::Info("screenshot: " + path);
+    else
+        Log::Error("screenshot: " + error);
 }
 
 void WindowHost::HandleEvents(GameRun& run, bool& closed, bool& shot) {
     using T = PlatformEvent::Type;
     for (const PlatformEvent& e : window_.PollEvents()) {
         switch (e.type) {
-            case T::Quit: closed = true; break;
-            case T::PointerDown: run.input().PointerDown(e.position); break;
-            case T::PointerMove: run.input().PointerMove(e.position); break;
-            case T::PointerUp: run.input().PointerUp(e.position); break;
-            case T::Resized: Screen::SetSize(window_.drawableWidth(), window_.drawableHeight()); break;
+            case T::Quit:
+                closed = true;
+                break;
+            case T::PointerDown:
+                run.input().PointerDown(e.position);
+                break;
+            case T::PointerMove:
+                run.input().PointerMove(e.position);
+                break;
+            case T::PointerUp:
+                run.input().PointerUp(e.position);
+                break;
+            case T::Resized:
+                Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
+                break;
             case T::KeyDown:
                 if (e.key == PlatformKey::F12) shot = true;
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
@@ -140,7 +156,8 @@ void WindowHost::HandleEvents(GameRun& run, bool& closed, bool& shot) {
                     if (pause && pause->activeInHierarchy()) run.input().Click(kPauseButtonPath);
                 }
                 break;
-            case T::KeyUp: break;
+            case T::KeyUp:
+                break;
         }
     }
 }
@@ -157,7 +174,8 @@ int WindowHost::Run(GameRun& run) {
 
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     bool closed = false;
     while (!closed && !run.finished()) {
         bool shot = false;
@@ -177,8 +195,10 @@ int WindowHost::Run(GameRun& run) {
             // and start the beat again after a stall rather than rushing to catch up.
             deadline += frame;
             Clock::time_point now = Clock::now();
-            if (deadline < now - frame) deadline = now;
-            else std::this_thread::sleep_until(deadline);
+            if (deadline < now - frame)
+                deadline = now;
+            else
+                std::this_thread::sleep_until(deadline);
         }
         window_.SwapBuffers();
     }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/GameOptions.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/PixelImage.h"
-#include "engine/platform/SdlWindow.h"
 
 namespace engine {
 

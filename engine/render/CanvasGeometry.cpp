@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
 // Where the ray from the unit square's centre at `degrees` leaves the square.
 Vector2 SquareEdgePoint(float degrees) {
@@ -19,7 +21,8 @@ Vector2 SquareEdgePoint(float degrees) {
 }  // namespace
 
 uint32_t CanvasGeometry::PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode) {
-    vertices_.push_back({p.x, p.y, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), mode, {0, 0, 0}});
+    vertices_.push_back(
+        {p.x, p.y, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), mode, {0, 0, 0}});
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
@@ -108,8 +111,8 @@ void CanvasGeometry::AddQuad(const CanvasQuad& q) {
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 if (s[i + 1] > s[i] && tt[j + 1] > tt[j])
-                    EmitRect(f, s[i], tt[j], s[i + 1], tt[j + 1], sub(us[i], vs[j], us[i + 1], vs[j + 1]), q.color,
-                             mode);
+                    EmitRect(f, s[i], tt[j], s[i + 1], tt[j + 1], sub(us[i], vs[j], us[i + 1], vs[j + 1]),
+                             q.color, mode);
         return;
     }
 
@@ -126,11 +129,15 @@ void CanvasGeometry::AddQuad(const CanvasQuad& q) {
     float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
     bool fromFar = q.fillOrigin == 1;
     if (q.fill == FillMethod::Horizontal) {
-        if (fromFar) s0 = 1 - amount;
-        else s1 = amount;
+        if (fromFar)
+            s0 = 1 - amount;
+        else
+            s1 = amount;
     } else {
-        if (fromFar) t0 = 1 - amount;
-        else t1 = amount;
+        if (fromFar)
+            t0 = 1 - amount;
+        else
+            t1 = amount;
     }
     EmitRect(f, s0, t0, s1, t1, sub(s0, t0, s1, t1), q.color, mode);
 }
@@ -166,18 +173,24 @@ void CanvasGeometry::Build(const CanvasDrawList& list, TextRenderer* text) {
     batches_.push_back({});
     for (const CanvasDrawList::Command& cmd : list.commands()) {
         switch (cmd.kind) {
-            case CanvasDrawList::Kind::Quad: AddQuad(list.quads()[cmd.index]); break;
+            case CanvasDrawList::Kind::Quad:
+                AddQuad(list.quads()[cmd.index]);
+                break;
             case CanvasDrawList::Kind::Text:
                 if (text) AddText(list.texts()[cmd.index], *text);
                 break;
-            case CanvasDrawList::Kind::Mesh: AddMesh(list.meshes()[cmd.index]); break;
+            case CanvasDrawList::Kind::Mesh:
+                AddMesh(list.meshes()[cmd.index]);
+                break;
         }
     }
     for (size_t i = 0; i < batches_.size(); ++i) {
-        uint32_t end = i + 1 < batches_.size() ? batches_[i + 1].firstIndex : static_cast<uint32_t>(indices_.size());
+        uint32_t end =
+            i + 1 < batches_.size() ? batches_[i + 1].firstIndex : static_cast<uint32_t>(indices_.size());
         batches_[i].indexCount = end - batches_[i].firstIndex;
     }
-    batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const CanvasBatch& b) { return b.indexCount == 0; }),
+    batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
+                                  [](const CanvasBatch& b) { return b.indexCount == 0; }),
                    batches_.end());
 }
 

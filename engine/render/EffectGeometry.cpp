@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
 // Orders batches by blend mode (alpha before additive, so glows stay on top) then texture.
 uint64_t EffectKey(BlendMode blend, std::string_view texture) {
@@ -71,17 +73,21 @@ void EffectGeometry::BuildParticles(const RenderWorld& world) {
     world.particleSystems().ForEach([&](ParticleHandle, const ParticleSystemSim& p) {
         if (!p.particles().empty()) order_.push_back({EffectKey(p.desc().blend, p.desc().texture), &p});
     });
-    std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) { return a.key < b.key; });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Ordered& a, const Ordered& b) { return a.key < b.key; });
     for (const Ordered& o : order_) {
         const auto& sys = *static_cast<const ParticleSystemSim*>(o.item);
-        Batch(particleBatches_, sys.desc().texture, sys.desc().blend, static_cast<uint32_t>(particles_.size()));
+        Batch(particleBatches_, sys.desc().texture, sys.desc().blend,
+              static_cast<uint32_t>(particles_.size()));
         for (const Particle& p : sys.particles()) {
             Color c = sys.ColorOf(p);
-            particles_.push_back({p.position.x, p.position.y, p.position.z, sys.SizeOf(p), c.r, c.g, c.b, c.a});
+            particles_.push_back(
+                {p.position.x, p.position.y, p.position.z, sys.SizeOf(p), c.r, c.g, c.b, c.a});
         }
     }
     if (!particleBatches_.empty())
-        particleBatches_.back().count = static_cast<uint32_t>(particles_.size()) - particleBatches_.back().first;
+        particleBatches_.back().count =
+            static_cast<uint32_t>(particles_.size()) - particleBatches_.back().first;
 
     // Smoke blends over itself, so each alpha batch is drawn far to near.
     Vector3 eye = world.camera().position, fwd = world.camera().forward();
@@ -94,7 +100,8 @@ void EffectGeometry::BuildParticles(const RenderWorld& world) {
             depth_[i] = Vector3::Dot(Vector3{p.x, p.y, p.z} - eye, fwd);
         }
         std::iota(sortIndex_.begin(), sortIndex_.end(), 0u);
-        std::sort(sortIndex_.begin(), sortIndex_.end(), [&](uint32_t a, uint32_t c) { return depth_[a] > depth_[c]; });
+        std::sort(sortIndex_.begin(), sortIndex_.end(),
+                  [&](uint32_t a, uint32_t c) { return depth_[a] > depth_[c]; });
         sortScratch_.assign(particles_.begin() + b.first, particles_.begin() + b.first + b.count);
         for (uint32_t i = 0; i < b.count; ++i) particles_[b.first + i] = sortScratch_[sortIndex_[i]];
     }
@@ -112,7 +119,8 @@ void EffectGeometry::Build(const RenderWorld& world) {
 
     order_.clear();
     world.trails().ForEach([&](TrailHandle, const Trail& t) {
-        if (t.visible && t.points.size() >= 2) order_.push_back({EffectKey(t.material.blend, t.material.texture), &t});
+        if (t.visible && t.points.size() >= 2)
+            order_.push_back({EffectKey(t.material.blend, t.material.texture), &t});
     });
     size_t trailCount = order_.size();
     world.sprites().ForEach([&](SpriteHandle, const WorldSprite& s) {
@@ -121,7 +129,8 @@ void EffectGeometry::Build(const RenderWorld& world) {
     // Trails and sprites share the stream; the low key bit tells them apart after sorting.
     for (size_t i = 0; i < order_.size(); ++i)
         order_[i].key = (order_[i].key & ~uint64_t(1)) | (i < trailCount ? 0 : 1);
-    std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) { return (a.key >> 1) < (b.key >> 1); });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Ordered& a, const Ordered& b) { return (a.key >> 1) < (b.key >> 1); });
     for (const Ordered& o : order_) {
         auto first = static_cast<uint32_t>(indices_.size());
         if (o.key & 1) {

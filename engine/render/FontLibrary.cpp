@@ -13,9 +13,9 @@ namespace engine {
 namespace {
 
 // Base sizes about 12 % apart: text is never scaled down by more than that, so it stays crisp.
-constexpr std::array<int, 36> kBaseSizes = {8,  9,   10,  11,  12,  13,  14,  16,  18,  20,  22,  24,
-                                            27, 30,  33,  36,  40,  44,  48,  54,  60,  66,  72,  80,
-                                            88, 96,  108, 120, 132, 148, 164, 184, 204, 228, 256, 288};
+constexpr std::array<int, 36> kBaseSizes = {8,  9,  10,  11,  12,  13,  14,  16,  18,  20,  22,  24,
+                                            27, 30, 33,  36,  40,  44,  48,  54,  60,  66,  72,  80,
+                                            88, 96, 108, 120, 132, 148, 164, 184, 204, 228, 256, 288};
 
 const char* kNoCjkFont =
     "no font covering simplified Chinese was found through fontconfig; install the Debian package "
@@ -59,7 +59,8 @@ std::string FontLibrary::LoadSystemFont() {
 }
 
 std::string FontLibrary::LoadFile(const std::string& path, int faceIndex) {
-    if (!ft_->library && FT_Init_FreeType(&ft_->library) != 0) return error_ = "FreeType could not be initialised";
+    if (!ft_->library && FT_Init_FreeType(&ft_->library) != 0)
+        return error_ = "FreeType could not be initialised";
     FT_Face face = nullptr;
     if (FT_New_Face(ft_->library, path.c_str(), faceIndex, &face) != 0)
         return error_ = "cannot open font " + path + " (face " + std::to_string(faceIndex) + ")";

@@ -29,8 +29,8 @@ unsigned GlInstanceTexture::Upload(const float* items, size_t count) {
     if (fullRows > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, GLsizei(fullRows), GL_RGBA, GL_FLOAT, items);
     if (rest > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(fullRows), GLsizei(rest) * texelsPerItem_, 1, GL_RGBA, GL_FLOAT,
-                        items + fullRows * floatsPerRow);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(fullRows), GLsizei(rest) * texelsPerItem_, 1, GL_RGBA,
+                        GL_FLOAT, items + fullRows * floatsPerRow);
     return s.texture;
 }
 

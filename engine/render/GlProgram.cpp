@@ -51,8 +51,12 @@ std::string GlProgram::Build(const char* name, const char* vs, const char* fs) {
     return err.empty() ? err : std::string(name) + " program: " + err;
 }
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <ctime>
 #include <vector>
 
@@ -27,7 +27,9 @@ double ThreadCpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Colour and alpha blending that keeps the target's alpha at 1, so read-backs are opaque.
 void SetBlend(BlendMode mode) {
@@ -36,8 +38,10 @@ void SetBlend(BlendMode mode) {
         return;
     }
     glEnable(GL_BLEND);
-    if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 // Objects drawn by one GL instance (see GlInstanceTexture): meshes, particles.
@@ -170,8 +174,8 @@ struct GlesRenderer::Impl {
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
     struct {
-        int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight, lightColor, ambient,
-            shadowStrength;
+        int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight,
+            lightColor, ambient, shadowStrength;
         FogUniforms fog;
         GroupUniforms group;
     } litU{};
@@ -218,7 +222,8 @@ struct GlesRenderer::Impl {
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
-        GLuint buffers[] = {meshVbo, meshIbo, ribbonVbo, ribbonIbo, cornerVbo, cornerIbo, canvasVbo, canvasIbo};
+        GLuint buffers[] = {meshVbo,   meshIbo,   ribbonVbo, ribbonIbo,
+                            cornerVbo, cornerIbo, canvasVbo, canvasIbo};
         for (GLuint b : buffers)
             if (b) glDeleteBuffers(1, &b);
         GLuint vaos[] = {meshVao, ribbonVao, particleVao, canvasVao, emptyVao};
@@ -300,7 +305,8 @@ std::string GlesRenderer::Impl::Init() {
         const float c[8] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
         for (int k = 0; k < 4; ++k) corners.insert(corners.end(), {c[k * 2], c[k * 2 + 1], float(q)});
         auto b = uint16_t(q * 4);
-        cornerIndices.insert(cornerIndices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
+        cornerIndices.insert(cornerIndices.end(),
+                             {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
     }
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &cornerVbo);
@@ -309,7 +315,8 @@ std::string GlesRenderer::Impl::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * 4), corners.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cornerIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cornerIndices.size() * 2), cornerIndices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cornerIndices.size() * 2), cornerIndices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 12, Offset(0));
     glEnableVertexAttribArray(1);
@@ -380,16 +387,20 @@ void GlesRenderer::Impl::CreateMeshBuffers() {
     glGenBuffers(1, &meshIbo);
     glBindVertexArray(meshVao);
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GroupVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GroupVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(GroupVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(GroupVertex, v) + offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GroupVertex, copy)));
     glBindVertexArray(0);
@@ -419,8 +430,8 @@ void GlesRenderer::Impl::UploadAtlas() {
             atlas.MarkUploaded(int(i));
         } else if (p.dirtyMaxY > p.dirtyMinY) {
             glBindTexture(GL_TEXTURE_2D, atlasPages[i]);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyMinY, size, p.dirtyMaxY - p.dirtyMinY, GL_RED, GL_UNSIGNED_BYTE,
-                            &p.pixels[size_t(p.dirtyMinY) * size]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyMinY, size, p.dirtyMaxY - p.dirtyMinY, GL_RED,
+                            GL_UNSIGNED_BYTE, &p.pixels[size_t(p.dirtyMinY) * size]);
             atlas.MarkUploaded(int(i));
         }
     }
@@ -454,7 +465,8 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp, bool transparent) {
+void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp,
+                                  bool transparent) {
     const RenderEnvironment& env = w.environment();
     const DirectionalLight& light = env.light;
     lit.Use();
@@ -598,12 +610,14 @@ void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     SetBlend(BlendMode::Alpha);
     for (const CanvasBatch& b : canvasGeometry.batches()) {
         glActiveTexture(GL_TEXTURE1);
-        GLuint page = b.atlasPage >= 0 && size_t(b.atlasPage) < atlasPages.size() ? atlasPages[size_t(b.atlasPage)]
-                                                                                 : textures.white();
+        GLuint page = b.atlasPage >= 0 && size_t(b.atlasPage) < atlasPages.size()
+                          ? atlasPages[size_t(b.atlasPage)]
+                          : textures.white();
         glBindTexture(GL_TEXTURE_2D, page);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, Offset(size_t(b.firstIndex) * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       Offset(size_t(b.firstIndex) * 4));
         Draw();
     }
 }
@@ -618,9 +632,15 @@ std::string GlesRenderer::Init(TextRenderer* text) {
     return err;
 }
 
-const RenderStats& GlesRenderer::stats() const { return impl_->stats; }
-void GlesRenderer::SetTextureResolver(GlTextureCache::Resolver resolver) { impl_->textures.SetResolver(std::move(resolver)); }
-void GlesRenderer::SetShadowMapSize(int texels) { impl_->shadowSize = std::max(64, texels); }
+const RenderStats& GlesRenderer::stats() const {
+    return impl_->stats;
+}
+void GlesRenderer::SetTextureResolver(GlTextureCache::Resolver resolver) {
+    impl_->textures.SetResolver(std::move(resolver));
+}
+void GlesRenderer::SetShadowMapSize(int texels) {
+    impl_->shadowSize = std::max(64, texels);
+}
 
 void GlesRenderer::Render(const RenderWorld& world) {
     Impl& r = *impl_;
@@ -652,7 +672,8 @@ void GlesRenderer::Render(const RenderWorld& world) {
     };
     r.UploadAtlas();
     const auto& instances = r.meshes.instances();
-    r.meshInstanceTex = r.meshInstances.Upload(instances.empty() ? nullptr : instances.data()->model, instances.size());
+    r.meshInstanceTex =
+        r.meshInstances.Upload(instances.empty() ? nullptr : instances.data()->model, instances.size());
     endPass(RenderStats::kUpload);
 
     glEnable(GL_DEPTH_TEST);

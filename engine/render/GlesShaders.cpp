@@ -6,13 +6,13 @@ namespace engine::GlesShaders {
 // Lit meshes. The vertex buffer holds each primitive kGroup times; aCopy says which copy a
 // vertex belongs to, so one GL instance draws a group of objects whose data (model matrix,
 // colour, emissive with the unlit flag in w) comes from the instance texture.
-#define IRONLANE_INSTANCE_FETCH \
-    "uniform highp sampler2D uInstances;\n" \
-    "uniform int uFirst;\n" \
-    "uniform int uGroup;\n" \
+#define IRONLANE_INSTANCE_FETCH                                                                   \
+    "uniform highp sampler2D uInstances;\n"                                                       \
+    "uniform int uFirst;\n"                                                                       \
+    "uniform int uGroup;\n"                                                                       \
     "int ObjectIndex(float copy) { return uFirst + gl_InstanceID * uGroup + int(copy + 0.5); }\n" \
-    "vec4 Fetch(int obj, int k, int texels) {\n" \
-    "    return texelFetch(uInstances, ivec2((obj % 128) * texels + k, obj / 128), 0);\n" \
+    "vec4 Fetch(int obj, int k, int texels) {\n"                                                  \
+    "    return texelFetch(uInstances, ivec2((obj % 128) * texels + k, obj / 128), 0);\n"         \
     "}\n"
 
 const char* const kLitVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(

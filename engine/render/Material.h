@@ -18,7 +18,7 @@ struct Material {
     Color color = Color::white();
     std::string texture;
     Color emissive = Color::clear();  // added after lighting (rgb; a is ignored)
-    bool unlit = false;                // colour × texture only, no light, no shadow
+    bool unlit = false;               // colour × texture only, no light, no shadow
     BlendMode blend = BlendMode::Opaque;
 
     // An unlit glow that adds to what is behind it (trails, muzzle flashes).

@@ -56,9 +56,12 @@ bool MaterialLibrary::Parse(std::string_view text, Material& out, std::string& e
     }
     if (j.contains("blend")) {
         const std::string b = j["blend"].is_string() ? j["blend"].get<std::string>() : "";
-        if (b == "opaque") m.blend = BlendMode::Opaque;
-        else if (b == "alpha") m.blend = BlendMode::Alpha;
-        else if (b == "additive") m.blend = BlendMode::Additive;
+        if (b == "opaque")
+            m.blend = BlendMode::Opaque;
+        else if (b == "alpha")
+            m.blend = BlendMode::Alpha;
+        else if (b == "additive")
+            m.blend = BlendMode::Additive;
         else {
             error = "/blend: expected \"opaque\", \"alpha\" or \"additive\"";
             return false;

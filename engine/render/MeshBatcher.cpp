@@ -19,12 +19,24 @@ float MeshBatcher::BoundingRadius(const MeshInstance& m) {
     // Half-diagonals of the unit primitives (see PrimitiveMesh), rounded up.
     float local = 0.5001f;
     switch (m.kind) {
-        case PrimitiveKind::Box: local = 0.8661f; break;
-        case PrimitiveKind::Cylinder: local = 1.1181f; break;
-        case PrimitiveKind::Sphere: local = 0.5001f; break;
-        case PrimitiveKind::Cone: local = 0.7072f; break;
-        case PrimitiveKind::Plane: local = 7.0711f; break;
-        case PrimitiveKind::Quad: local = 0.7072f; break;
+        case PrimitiveKind::Box:
+            local = 0.8661f;
+            break;
+        case PrimitiveKind::Cylinder:
+            local = 1.1181f;
+            break;
+        case PrimitiveKind::Sphere:
+            local = 0.5001f;
+            break;
+        case PrimitiveKind::Cone:
+            local = 0.7072f;
+            break;
+        case PrimitiveKind::Plane:
+            local = 7.0711f;
+            break;
+        case PrimitiveKind::Quad:
+            local = 0.7072f;
+            break;
     }
     const float* a = m.world.m;
     float sx = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
@@ -48,7 +60,8 @@ void MeshBatcher::Build(const RenderWorld& world, const ClipVolume* view, const 
             Vector3 centre = m.world.translation();
             float radius = BoundingRadius(m);
             seen = view->Overlaps(centre, radius);
-            casts = casts && m.material.blend == BlendMode::Opaque && shadow && shadow->Overlaps(centre, radius);
+            casts =
+                casts && m.material.blend == BlendMode::Opaque && shadow && shadow->Overlaps(centre, radius);
             if (!seen && !casts) return;
         }
         uint64_t cls = casts ? (seen ? kCastsInView : kCastsOnly) : kNoShadow;

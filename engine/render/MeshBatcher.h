@@ -36,7 +36,8 @@ public:
     // With a `view` volume, objects whose bounding sphere misses it are left out of the view;
     // casters then count only where they overlap the `shadow` volume (none without one). With
     // no volumes every visible object is kept.
-    void Build(const RenderWorld& world, const ClipVolume* view = nullptr, const ClipVolume* shadow = nullptr);
+    void Build(const RenderWorld& world, const ClipVolume* view = nullptr,
+               const ClipVolume* shadow = nullptr);
 
     // A sphere round the object's origin that holds the whole primitive under its pose.
     static float BoundingRadius(const MeshInstance& m);

@@ -10,21 +10,29 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPrimitiveNames[kPrimitiveKindCount] = {"Box", "Cylinder", "Sphere", "Cone", "Plane", "Quad"};
+constexpr const char* kPrimitiveNames[kPrimitiveKindCount] = {"Box",  "Cylinder", "Sphere",
+                                                              "Cone", "Plane",    "Quad"};
 
 const char* BlendName(BlendMode b) {
     switch (b) {
-        case BlendMode::Alpha: return "alpha";
-        case BlendMode::Additive: return "additive";
-        default: return "opaque";
+        case BlendMode::Alpha:
+            return "alpha";
+        case BlendMode::Additive:
+            return "additive";
+        default:
+            return "opaque";
     }
 }
 
 bool ParseBlend(const std::string& s, BlendMode& out) {
-    if (s == "opaque") out = BlendMode::Opaque;
-    else if (s == "alpha") out = BlendMode::Alpha;
-    else if (s == "additive") out = BlendMode::Additive;
-    else return false;
+    if (s == "opaque")
+        out = BlendMode::Opaque;
+    else if (s == "alpha")
+        out = BlendMode::Alpha;
+    else if (s == "additive")
+        out = BlendMode::Additive;
+    else
+        return false;
     return true;
 }
 

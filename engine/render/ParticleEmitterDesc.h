@@ -28,12 +28,12 @@ struct ParticleEmitterDesc {
     Color startColor = Color::white();
     Color startColorAlt = Color::white();  // each particle starts somewhere between the two
     Color endColor{1, 1, 1, 0};
-    Vector3 gravity;  // acceleration, world units / s²
+    Vector3 gravity;    // acceleration, world units / s²
     float drag = 0.0f;  // fraction of speed lost per second
     float coneAngle = 180.0f;
     float radius = 0.0f;  // particles are born inside a sphere of this radius
     BlendMode blend = BlendMode::Additive;
-    std::string texture;  // empty: a soft round dot
+    std::string texture;         // empty: a soft round dot
     bool removeWhenDone = true;  // the render world drops the effect once it has finished
 
     // Ready-made looks for a tank battle.

@@ -10,11 +10,16 @@
 namespace engine {
 
 bool ParticleSystem::DescFor(const std::string& name, ParticleEmitterDesc& out) {
-    if (name == "Explosion") out = ParticleEmitterDesc::Explosion();
-    else if (name == "Sparks") out = ParticleEmitterDesc::Sparks();
-    else if (name == "Smoke") out = ParticleEmitterDesc::Smoke();
-    else if (name == "MuzzleFlash") out = ParticleEmitterDesc::MuzzleFlash();
-    else return false;
+    if (name == "Explosion")
+        out = ParticleEmitterDesc::Explosion();
+    else if (name == "Sparks")
+        out = ParticleEmitterDesc::Sparks();
+    else if (name == "Smoke")
+        out = ParticleEmitterDesc::Smoke();
+    else if (name == "MuzzleFlash")
+        out = ParticleEmitterDesc::MuzzleFlash();
+    else
+        return false;
     return true;
 }
 

@@ -22,7 +22,8 @@ struct Particle {
 // stepped headless in tests and replays.
 class ParticleSystemSim {
 public:
-    ParticleSystemSim(const ParticleEmitterDesc& desc, Vector3 position, Quaternion rotation, uint32_t seed = 1);
+    ParticleSystemSim(const ParticleEmitterDesc& desc, Vector3 position, Quaternion rotation,
+                      uint32_t seed = 1);
 
     void Step(float dt);
     // Stops emitting; live particles play out.

@@ -13,7 +13,9 @@ namespace engine {
 std::string PixelImage::Load(const std::string& path, PixelImage& out) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) return "cannot load image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    if (!data)
+        return "cannot load image " + path + ": " +
+               (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
     out.width = w;
     out.height = h;
     out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);

@@ -98,9 +98,12 @@ void BuildSphere(PrimitiveMesh& m) {
         for (int s = 0; s < kSphereSegments; ++s) {
             Vector3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
             Vector3 centre = (a + b + c + d) * 0.25f;
-            if (r == 0) AddFlatTriangle(m, a, c, d, {0, 0}, {1, 1}, {0, 1}, centre);
-            else if (r == kSphereRings - 1) AddFlatTriangle(m, a, b, c, {0, 0}, {1, 0}, {1, 1}, centre);
-            else AddFlatQuad(m, a, b, c, d, centre);
+            if (r == 0)
+                AddFlatTriangle(m, a, c, d, {0, 0}, {1, 1}, {0, 1}, centre);
+            else if (r == kSphereRings - 1)
+                AddFlatTriangle(m, a, b, c, {0, 0}, {1, 0}, {1, 1}, centre);
+            else
+                AddFlatQuad(m, a, b, c, d, centre);
         }
     }
 }
@@ -120,12 +123,24 @@ void BuildQuad(PrimitiveMesh& m) {
 PrimitiveMesh PrimitiveMesh::Build(PrimitiveKind kind) {
     PrimitiveMesh m;
     switch (kind) {
-        case PrimitiveKind::Box: BuildBox(m); break;
-        case PrimitiveKind::Cylinder: BuildCylinder(m); break;
-        case PrimitiveKind::Sphere: BuildSphere(m); break;
-        case PrimitiveKind::Cone: BuildCone(m); break;
-        case PrimitiveKind::Plane: BuildPlane(m); break;
-        case PrimitiveKind::Quad: BuildQuad(m); break;
+        case PrimitiveKind::Box:
+            BuildBox(m);
+            break;
+        case PrimitiveKind::Cylinder:
+            BuildCylinder(m);
+            break;
+        case PrimitiveKind::Sphere:
+            BuildSphere(m);
+            break;
+        case PrimitiveKind::Cone:
+            BuildCone(m);
+            break;
+        case PrimitiveKind::Plane:
+            BuildPlane(m);
+            break;
+        case PrimitiveKind::Quad:
+            BuildQuad(m);
+            break;
     }
     return m;
 }

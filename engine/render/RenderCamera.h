@@ -28,7 +28,9 @@ struct RenderCamera {
     float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
     Vector3 forward() const { return rotation * Vector3::forward(); }
     Matrix4 viewMatrix() const { return Matrix4::View(position, rotation); }
-    Matrix4 projectionMatrix() const { return Matrix4::Perspective(fieldOfView, aspect(), nearClip, farClip); }
+    Matrix4 projectionMatrix() const {
+        return Matrix4::Perspective(fieldOfView, aspect(), nearClip, farClip);
+    }
     Matrix4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
     Vector3 WorldToScreenPoint(Vector3 world) const;

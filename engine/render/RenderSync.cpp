@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -11,8 +12,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiCanvasBridge.h"
-#include "engine/ads/LocalAdProvider.h"
-#include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 
@@ -28,20 +27,46 @@ void RenderSync::Erase(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-void RenderSync::Add(MeshRenderer* m) { meshes_.push_back(m); }
-void RenderSync::Remove(MeshRenderer* m) { Erase(meshes_, m); }
-void RenderSync::Add(TrailRenderer* t) { trails_.push_back(t); }
-void RenderSync::Remove(TrailRenderer* t) { Erase(trails_, t); }
-void RenderSync::Add(SpriteRenderer* s) { sprites_.push_back(s); }
-void RenderSync::Remove(SpriteRenderer* s) { Erase(sprites_, s); }
-void RenderSync::Add(Camera* c) { cameras_.push_back(c); }
-void RenderSync::Remove(Camera* c) { Erase(cameras_, c); }
-void RenderSync::Add(Light* l) { lights_.push_back(l); }
-void RenderSync::Remove(Light* l) { Erase(lights_, l); }
-void RenderSync::Add(PostProcessVolume* v) { volumes_.push_back(v); }
-void RenderSync::Remove(PostProcessVolume* v) { Erase(volumes_, v); }
+void RenderSync::Add(MeshRenderer* m) {
+    meshes_.push_back(m);
+}
+void RenderSync::Remove(MeshRenderer* m) {
+    Erase(meshes_, m);
+}
+void RenderSync::Add(TrailRenderer* t) {
+    trails_.push_back(t);
+}
+void RenderSync::Remove(TrailRenderer* t) {
+    Erase(trails_, t);
+}
+void RenderSync::Add(SpriteRenderer* s) {
+    sprites_.push_back(s);
+}
+void RenderSync::Remove(SpriteRenderer* s) {
+    Erase(sprites_, s);
+}
+void RenderSync::Add(Camera* c) {
+    cameras_.push_back(c);
+}
+void RenderSync::Remove(Camera* c) {
+    Erase(cameras_, c);
+}
+void RenderSync::Add(Light* l) {
+    lights_.push_back(l);
+}
+void RenderSync::Remove(Light* l) {
+    Erase(lights_, l);
+}
+void RenderSync::Add(PostProcessVolume* v) {
+    volumes_.push_back(v);
+}
+void RenderSync::Remove(PostProcessVolume* v) {
+    Erase(volumes_, v);
+}
 
-PostProcessVolume* RenderSync::volume() const { return volumes_.empty() ? nullptr : volumes_.front(); }
+PostProcessVolume* RenderSync::volume() const {
+    return volumes_.empty() ? nullptr : volumes_.front();
+}
 
 void RenderSync::SetViewport(int width, int height) {
     viewportW_ = width;

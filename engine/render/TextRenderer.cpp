@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/core/Log.h"
 #include <cstdlib>
 #include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,8 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 }
 
 bool IsCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x20000 && cp <= 0x2FA1F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FA1F);
 }
 
 bool ParseHexColor(std::string_view s, Color& out) {
@@ -46,8 +47,9 @@ bool NamedColor(std::string_view s, Color& out) {
         const char* name;
         Color color;
     };
-    static const Named kNames[] = {{"white", Color::white()}, {"black", Color::black()},   {"red", Color::red()},
-                                   {"green", Color::green()}, {"yellow", Color::yellow()}, {"blue", {0, 0, 1, 1}},
+    static const Named kNames[] = {{"white", Color::white()},   {"black", Color::black()},
+                                   {"red", Color::red()},       {"green", Color::green()},
+                                   {"yellow", Color::yellow()}, {"blue", {0, 0, 1, 1}},
                                    {"orange", {1, 0.65f, 0, 1}}};
     for (const Named& n : kNames)
         if (s == n.name) {
@@ -84,8 +86,10 @@ void TextRenderer::ParseRichText(std::string_view text, const TextStyle& style, 
                     std::string value(tag.substr(5));
                     char* end = nullptr;
                     float v = std::strtof(value.c_str(), &end);
-                    if (end != value.c_str() && *end == '\0' && v > 0.0f) sizes.push_back(v * style.scale);
-                    else handled = false;
+                    if (end != value.c_str() && *end == '\0' && v > 0.0f)
+                        sizes.push_back(v * style.scale);
+                    else
+                        handled = false;
                 } else if (tag == "/size" && sizes.size() > 1) {
                     sizes.pop_back();
                 } else if (tag.substr(0, 6) == "color=") {
@@ -93,8 +97,10 @@ void TextRenderer::ParseRichText(std::string_view text, const TextStyle& style, 
                     std::string_view value = tag.substr(6);
                     if (!value.empty() && value.front() == '"' && value.back() == '"' && value.size() >= 2)
                         value = value.substr(1, value.size() - 2);
-                    if (ParseHexColor(value, c) || NamedColor(value, c)) colors.push_back(c * Color(1, 1, 1, style.color.a));
-                    else handled = false;
+                    if (ParseHexColor(value, c) || NamedColor(value, c))
+                        colors.push_back(c * Color(1, 1, 1, style.color.a));
+                    else
+                        handled = false;
                 } else if (tag == "/color" && colors.size() > 1) {
                     colors.pop_back();
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
@@ -153,7 +159,8 @@ void TextRenderer::BreakLines(const TextStyle& style, float wrapWidth) {
         line.width = 0.0f;
         line.maxSize = 0.0f;
         for (size_t k = line.begin; k < e; ++k) line.width += chars_[k].advance;
-        for (size_t k = line.begin; k < line.end; ++k) line.maxSize = std::max(line.maxSize, chars_[k].glyph.size);
+        for (size_t k = line.begin; k < line.end; ++k)
+            line.maxSize = std::max(line.maxSize, chars_[k].glyph.size);
         if (line.maxSize == 0.0f) line.maxSize = style.fontSize * style.scale;
         lines_.push_back(line);
         line = Line{};
@@ -170,7 +177,8 @@ void TextRenderer::BreakLines(const TextStyle& style, float wrapWidth) {
         }
         bool cjk = IsCjk(cp);
         if (cjk && k > line.begin) lastBreak = k;  // a CJK character may start a new line
-        if (wrapWidth > 0.0f && k > line.begin && cp != ' ' && width + chars_[k].advance > wrapWidth + 0.01f) {
+        if (wrapWidth > 0.0f && k > line.begin && cp != ' ' &&
+            width + chars_[k].advance > wrapWidth + 0.01f) {
             size_t cut = lastBreak > line.begin ? lastBreak : k;
             size_t next = cut;
             finish(cut, next);

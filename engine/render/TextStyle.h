@@ -7,9 +7,15 @@ namespace engine {
 
 // Where text sits inside its rectangle.
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // How a text run is drawn. Sizes (fontSize and every <size=N>) are multiplied by `scale`, so UI
@@ -19,9 +25,9 @@ struct TextStyle {
     float scale = 1.0f;
     Color color = Color::white();
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;         // break lines that are wider than the rectangle
+    bool wrap = true;  // break lines that are wider than the rectangle
     float lineSpacing = 1.0f;
-    bool richText = true;     // honour <size=N> and <color=#RRGGBB[AA]>
+    bool richText = true;  // honour <size=N> and <color=#RRGGBB[AA]>
 };
 
 }  // namespace engine

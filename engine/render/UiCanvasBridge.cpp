@@ -16,9 +16,15 @@ CanvasQuad UiCanvasBridge::ToQuad(const UiQuad& q) {
     out.color = q.color;
     if (q.type == ImageType::Filled) {
         switch (q.fillMethod) {
-            case ImageFillMethod::Horizontal: out.fill = FillMethod::Horizontal; break;
-            case ImageFillMethod::Vertical: out.fill = FillMethod::Vertical; break;
-            case ImageFillMethod::Radial360: out.fill = FillMethod::Radial360; break;
+            case ImageFillMethod::Horizontal:
+                out.fill = FillMethod::Horizontal;
+                break;
+            case ImageFillMethod::Vertical:
+                out.fill = FillMethod::Vertical;
+                break;
+            case ImageFillMethod::Radial360:
+                out.fill = FillMethod::Radial360;
+                break;
         }
         out.fillAmount = q.fillAmount;
         out.fillOrigin = q.fillOrigin;
@@ -46,8 +52,12 @@ void UiCanvasBridge::Convert(const UiDrawList& in, CanvasDrawList& out) {
     out.Clear();
     for (const UiDrawList::Command& c : in.commands()) {
         switch (c.kind) {
-            case UiDrawList::Kind::Quad: out.AddQuad(ToQuad(in.quads()[c.index])); break;
-            case UiDrawList::Kind::Text: out.AddText(ToText(in.texts()[c.index])); break;
+            case UiDrawList::Kind::Quad:
+                out.AddQuad(ToQuad(in.quads()[c.index]));
+                break;
+            case UiDrawList::Kind::Text:
+                out.AddText(ToText(in.texts()[c.index]));
+                break;
             case UiDrawList::Kind::Mesh: {
                 const UiMesh& m = in.meshes()[c.index];
                 CanvasMesh mesh;

@@ -9,10 +9,13 @@ Behaviour::~Behaviour() {
     if (Scene* s = scene()) s->tasks().StopAll(this);
 }
 
-Scene* Behaviour::scene() const { return gameObject() ? gameObject()->scene() : nullptr; }
+Scene* Behaviour::scene() const {
+    return gameObject() ? gameObject()->scene() : nullptr;
+}
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isQueuedForDestroy();
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() &&
+           !gameObject()->isQueuedForDestroy();
 }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -20,8 +23,10 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     Scene* s = scene();
     if (!s || s->constructing() || !gameObject()->activeInHierarchy() || !awoken_) return;
-    if (enabled) s->EnableBehaviour(this);
-    else s->DisableBehaviour(this);
+    if (enabled)
+        s->EnableBehaviour(this);
+    else
+        s->DisableBehaviour(this);
 }
 
 TaskId Behaviour::StartTask(Task task) {

@@ -35,9 +35,11 @@ private:
 };
 
 // Declares kindName() for a component class: ENGINE_COMPONENT(PlayerTankUnit).
-#define ENGINE_COMPONENT(Kind) \
-public:                        \
+#define ENGINE_COMPONENT(Kind)                      \
+public:                                             \
     static constexpr const char* kKindName = #Kind; \
-    const char* kindName() const override { return kKindName; }
+    const char* kindName() const override {         \
+        return kKindName;                           \
+    }
 
 }  // namespace engine

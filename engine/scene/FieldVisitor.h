@@ -14,8 +14,8 @@ class GameObject;
 // A reference field to another scene object, seen through its object: lets loaders, cloners and
 // dumps read and write typed pointer fields without knowing their types.
 struct RefSlot {
-    void* field = nullptr;                           // the T* (or std::vector<T*>) member
-    const char* kind = "";                           // kind expected on the object ("GameObject", "Transform", ...)
+    void* field = nullptr;  // the T* (or std::vector<T*>) member
+    const char* kind = "";  // kind expected on the object ("GameObject", "Transform", ...)
     bool (*assign)(void* field, GameObject* go) = nullptr;  // false if the object has no such component
     GameObject* (*read)(void* field) = nullptr;
 };
@@ -42,7 +42,10 @@ public:
 
     // A resource path ("Prefab/CannonBall"); `kind` says what it must name ("Template", "Sprite",
     // "AudioClip", "AudioMixer", "Material") so a loader can check it exists.
-    virtual void Resource(const char* name, std::string& path, const char* kind) { (void)kind; Field(name, path); }
+    virtual void Resource(const char* name, std::string& path, const char* kind) {
+        (void)kind;
+        Field(name, path);
+    }
     virtual void Resources(const char* name, std::vector<std::string>& paths, const char* kind) {
         (void)kind;
         Field(name, paths);
@@ -51,7 +54,8 @@ public:
     // References to scene objects, stored as child paths in data files.
     virtual void Ref(const char* name, RefSlot slot) = 0;
     virtual void RefList(const char* name, RefSlot slot, std::vector<GameObject*>& current,
-                         void (*assignAll)(void* field, const std::vector<GameObject*>& objects, bool& ok)) = 0;
+                         void (*assignAll)(void* field, const std::vector<GameObject*>& objects,
+                                           bool& ok)) = 0;
 
     // Enumerations are stored as their integer value.
     template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>

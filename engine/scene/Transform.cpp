@@ -15,7 +15,9 @@ Vector3 SafeDivide(Vector3 a, Vector3 s) {
 }
 }  // namespace
 
-uint64_t Transform::globalVersion() { return g_version; }
+uint64_t Transform::globalVersion() {
+    return g_version;
+}
 
 void Transform::MarkDirty() {
     // A clean transform implies clean ancestors, so a dirty one already has a dirty subtree.

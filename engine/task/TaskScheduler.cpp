@@ -73,8 +73,10 @@ void TaskScheduler::Park(TaskId id, WaitKind kind, double value) {
     r->kind = kind;
     r->parkedFrame = time_.frameCount();
     r->parkedFixed = time_.fixedStepCount();
-    if (kind == WaitKind::Seconds) r->wake = time_.time() + value;
-    else if (kind == WaitKind::RealSeconds) r->wake = time_.unscaledTime() + value;
+    if (kind == WaitKind::Seconds)
+        r->wake = time_.time() + value;
+    else if (kind == WaitKind::RealSeconds)
+        r->wake = time_.unscaledTime() + value;
 }
 
 void TaskScheduler::Stop(TaskId id) {
@@ -104,10 +106,14 @@ bool TaskScheduler::Ready(const Record& r, bool fixedPass) const {
     if (fixedPass) return r.kind == WaitKind::NextFixedStep && r.parkedFixed < time_.fixedStepCount();
     if (r.parkedFrame >= time_.frameCount()) return false;
     switch (r.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time_.timeScale() > 0.0f && time_.time() + kTimeEpsilon >= r.wake;
-        case WaitKind::RealSeconds: return time_.unscaledTime() + kTimeEpsilon >= r.wake;
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return time_.timeScale() > 0.0f && time_.time() + kTimeEpsilon >= r.wake;
+        case WaitKind::RealSeconds:
+            return time_.unscaledTime() + kTimeEpsilon >= r.wake;
+        default:
+            return false;
     }
 }
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() { return static_cast<float>(Screen::width()) / kReferenceWidth; }
+float Canvas::scaleFactor() {
+    return static_cast<float>(Screen::width()) / kReferenceWidth;
+}
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 void Canvas::Refresh() {
     RectTransform* rt = rectTransform();
@@ -46,8 +50,12 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::OnEnable() { Refresh(); }
+void Canvas::OnEnable() {
+    Refresh();
+}
 
-void Canvas::Reflect(FieldVisitor& v) { v.Field("sortingOrder", sortingOrder_); }
+void Canvas::Reflect(FieldVisitor& v) {
+    v.Field("sortingOrder", sortingOrder_);
+}
 
 }  // namespace engine

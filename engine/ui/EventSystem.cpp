@@ -69,7 +69,8 @@ bool FiltersAccept(const GameObject* go, Vector2 p) {
 void RaycastTree(GameObject* go, Vector2 p, UiRaycastHit& hit) {
     if (!go->activeSelf()) return;
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts()) return;
+        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts())
+            return;
     for (const auto& c : go->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->enabled() && g->raycastTarget() && g->Raycast(p) && FiltersAccept(go, p)) hit = {go, g};
@@ -97,7 +98,9 @@ UiRaycastHit EventSystem::Raycast(Vector2 screenPoint) const {
     return {};
 }
 
-bool EventSystem::IsPointerOverUi() const { return static_cast<bool>(Raycast(input_.pointerPosition())); }
+bool EventSystem::IsPointerOverUi() const {
+    return static_cast<bool>(Raycast(input_.pointerPosition()));
+}
 
 PointerEventData& EventSystem::Data() {
     data_.pointerEnter = enter_.get();
@@ -207,7 +210,8 @@ void EventSystem::Release() {
 void EventSystem::UpdateHover(GameObject* target) {
     if (target == enter_.get() && (target || hovered_.empty())) return;
     std::vector<GameObject*> chain;
-    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
+        chain.push_back(t->gameObject());
     std::vector<GameObject*> old;
     for (const Handle<GameObject>& h : hovered_)
         if (GameObject* go = h.get()) old.push_back(go);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void FadeGroup::SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
+void FadeGroup::SetAlpha(float a) {
+    alpha_ = Mathf::Clamp01(a);
+}
 
 bool FadeGroup::GroupsAllowInteraction(const GameObject* go) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())

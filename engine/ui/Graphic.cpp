@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color_ * tint_;
@@ -18,7 +20,9 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint);
 }
 
-void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
 void Graphic::Reflect(FieldVisitor& v) {
     v.Field("color", color_);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float f) { fillAmount_ = Mathf::Clamp01(f); }
+void Image::SetFillAmount(float f) {
+    fillAmount_ = Mathf::Clamp01(f);
+}
 
 void Image::AppendDraw(UiDrawList& out, float groupAlpha) const {
     const RectTransform* rt = rectTransform();

@@ -7,8 +7,12 @@
 namespace engine {
 namespace {
 // Change detection must be exact: the vector types compare with a tolerance.
-bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 }  // namespace
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
@@ -115,7 +119,9 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Relayout();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
 }
@@ -135,15 +141,18 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect p = ParentRect();
     Vector2 sd = sizeDelta_;
-    if (axis == Axis::Horizontal) sd.x = size - p.width * (anchorMax_.x - anchorMin_.x);
-    else sd.y = size - p.height * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sd.x = size - p.width * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - p.height * (anchorMax_.y - anchorMin_.y);
     SetSizeDelta(sd);
 }
 
 const UiCorners& RectTransform::worldCorners() const {
     if (!cornersValid_) {
         const Rect& r = rect_;
-        const Vector2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        const Vector2 local[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
         for (int i = 0; i < 4; ++i) {
             Vector3 w = TransformPoint(Vector3{local[i].x, local[i].y, 0.0f});
             corners_[static_cast<size_t>(i)] = {w.x, w.y};

@@ -77,7 +77,7 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
 
     Rect rect_{-50.0f, -50.0f, 100.0f, 100.0f};
-    Vector3 syncedLocal_;               // the local position last derived from the anchored position
+    Vector3 syncedLocal_;                    // the local position last derived from the anchored position
     const Transform* lastParent_ = nullptr;  // compared only, never followed
     bool writing_ = false;
     mutable bool cornersValid_ = false;

@@ -62,11 +62,16 @@ size_t ReadTag(std::string_view s, std::vector<std::pair<Tag, State>>& stack, St
     if (!body.empty() && body[0] == '/') {
         std::string_view name = body.substr(1);
         Tag t;
-        if (name == "size") t = Tag::Size;
-        else if (name == "color") t = Tag::Color;
-        else if (name == "b") t = Tag::Bold;
-        else if (name == "i") t = Tag::Italic;
-        else return 0;
+        if (name == "size")
+            t = Tag::Size;
+        else if (name == "color")
+            t = Tag::Color;
+        else if (name == "b")
+            t = Tag::Bold;
+        else if (name == "i")
+            t = Tag::Italic;
+        else
+            return 0;
         if (stack.empty() || stack.back().first != t) return 0;
         st = stack.back().second;
         stack.pop_back();

@@ -11,9 +11,13 @@ void Selectable::SetInteractable(bool v) {
     ApplyTint();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && FadeGroup::GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && FadeGroup::GroupsAllowInteraction(gameObject());
+}
 
-Graphic* Selectable::targetGraphic() { return targetGuard_.Get(targetGraphic_); }
+Graphic* Selectable::targetGraphic() {
+    return targetGuard_.Get(targetGraphic_);
+}
 
 void Selectable::SetTargetGraphic(Graphic* g) {
     targetGraphic_ = g;
@@ -38,10 +42,18 @@ void Selectable::ApplyTint() {
     Graphic* g = targetGraphic();
     if (!g) return;
     switch (tinted_) {
-        case State::Normal: g->SetTint(colors_.normal); break;
-        case State::Highlighted: g->SetTint(colors_.highlighted); break;
-        case State::Pressed: g->SetTint(colors_.pressed); break;
-        case State::Disabled: g->SetTint(colors_.disabled); break;
+        case State::Normal:
+            g->SetTint(colors_.normal);
+            break;
+        case State::Highlighted:
+            g->SetTint(colors_.highlighted);
+            break;
+        case State::Pressed:
+            g->SetTint(colors_.pressed);
+            break;
+        case State::Disabled:
+            g->SetTint(colors_.disabled);
+            break;
     }
 }
 
@@ -69,7 +81,9 @@ void Selectable::Awake() {
     targetGuard_.Reset(targetGraphic_);
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = false;

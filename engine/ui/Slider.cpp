@@ -25,8 +25,12 @@ void Slider::Set(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::SetMinValue(float v) {
     minValue_ = v;
@@ -46,14 +50,20 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue_, maxValue_, value_);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue_, maxValue_, n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::Lerp(minValue_, maxValue_, n));
+}
 
 void Slider::SetDirection(Direction d) {
     direction_ = d;
     UpdateVisuals();
 }
-RectTransform* Slider::fillRect() { return fillGuard_.Get(fillRect_); }
-RectTransform* Slider::handleRect() { return handleGuard_.Get(handleRect_); }
+RectTransform* Slider::fillRect() {
+    return fillGuard_.Get(fillRect_);
+}
+RectTransform* Slider::handleRect() {
+    return handleGuard_.Get(handleRect_);
+}
 
 void Slider::SetFillRect(RectTransform* r) {
     fillRect_ = r;
@@ -72,8 +82,10 @@ void Slider::UpdateVisuals() {
     auto component = [](Vector2& v, int a) -> float& { return a == 0 ? v.x : v.y; };
     if (RectTransform* fill = fillRect()) {
         Vector2 min = Vector2::zero(), max = Vector2::one();
-        if (reversed()) component(min, axis) = 1.0f - n;
-        else component(max, axis) = n;
+        if (reversed())
+            component(min, axis) = 1.0f - n;
+        else
+            component(max, axis) = n;
         fill->SetAnchors(min, max);
     }
     if (RectTransform* handle = handleRect()) {
@@ -110,7 +122,9 @@ void Slider::OnDrag(const PointerEventData& e) {
     if (e.button == PointerButton::Left && IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();

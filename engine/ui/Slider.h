@@ -49,8 +49,12 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(Vector2 screenPoint);
-    bool horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    bool horizontal() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+    }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;

@@ -27,8 +27,10 @@ void Text::SetRichText(bool v) {
 const std::vector<RichTextRun>& Text::runs() const {
     if (!runsValid_ || runsColor_ != color()) {
         runs_.clear();
-        if (richText_) runs_ = RichText::Parse(text_, fontSize_, color());
-        else if (!text_.empty()) runs_.push_back({text_, fontSize_, color(), false, false});
+        if (richText_)
+            runs_ = RichText::Parse(text_, fontSize_, color());
+        else if (!text_.empty())
+            runs_.push_back({text_, fontSize_, color(), false, false});
         runsColor_ = color();
         runsValid_ = true;
     }

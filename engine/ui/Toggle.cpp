@@ -17,7 +17,9 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowMark();
 }
 
-Graphic* Toggle::graphic() { return graphicGuard_.Get(graphic_); }
+Graphic* Toggle::graphic() {
+    return graphicGuard_.Get(graphic_);
+}
 
 void Toggle::SetGraphic(Graphic* g) {
     Graphic* old = graphic();

@@ -17,6 +17,8 @@ bool UiClick(GameObject* element) {
     return true;
 }
 
-bool UiClick(Scene& scene, std::string_view path) { return UiClick(scene.FindPath(path)); }
+bool UiClick(Scene& scene, std::string_view path) {
+    return UiClick(scene.FindPath(path));
+}
 
 }  // namespace engine

@@ -28,8 +28,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                      {Canvas::kKindName});
     // What clips may animate on the interface: a fade group's alpha and a graphic's colour.
     auto& props = AnimatedPropertyRegistry::global();
-    props.Register<FadeGroup>("alpha", [](FadeGroup& g) { return g.alpha(); },
-                              [](FadeGroup& g, float a) { g.SetAlpha(a); });
+    props.Register<FadeGroup>(
+        "alpha", [](FadeGroup& g) { return g.alpha(); }, [](FadeGroup& g, float a) { g.SetAlpha(a); });
     auto alphaOf = [](Graphic& g) { return g.color().a; };
     auto setAlpha = [](Graphic& g, float a) {
         Color c = g.color();

@@ -14,8 +14,8 @@ namespace engine {
 
 // A textured (or plain) rectangle of the overlay. Colours already carry the fade groups' alpha.
 struct UiQuad {
-    UiCorners corners{};      // screen pixels: bottom-left, top-left, top-right, bottom-right
-    std::string sprite;       // resource path ("UI/ico_skill_3"); empty draws plain colour
+    UiCorners corners{};  // screen pixels: bottom-left, top-left, top-right, bottom-right
+    std::string sprite;   // resource path ("UI/ico_skill_3"); empty draws plain colour
     std::string material;
     Color color = Color::white();
     ImageType type = ImageType::Simple;
@@ -24,15 +24,15 @@ struct UiQuad {
     float fillAmount = 1.0f;  // 0…1, used when type is Filled
     bool fillClockwise = true;
     bool preserveAspect = false;
-    uint64_t sourceId = 0;    // instance id of the graphic that made it
+    uint64_t sourceId = 0;  // instance id of the graphic that made it
 };
 
 // A text laid out by the renderer inside its rectangle.
 struct UiText {
     UiCorners corners{};
-    std::string text;            // as written, markup included
-    float fontSize = 0.0f;       // reference pixels
-    float scale = 1.0f;          // reference pixels → screen pixels (the canvas and any scaling)
+    std::string text;       // as written, markup included
+    float fontSize = 0.0f;  // reference pixels
+    float scale = 1.0f;     // reference pixels → screen pixels (the canvas and any scaling)
     Color color = Color::white();
     TextAlign alignment = TextAlign::UpperLeft;
     bool richText = true;

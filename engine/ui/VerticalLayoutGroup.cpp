@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void VerticalLayoutGroup::Awake() { RectTransform::Ensure(gameObject()); }
+void VerticalLayoutGroup::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
 void VerticalLayoutGroup::LayoutNow() {
     auto* self = dynamic_cast<RectTransform*>(transform());
@@ -16,7 +18,8 @@ void VerticalLayoutGroup::LayoutNow() {
     std::vector<RectTransform*> items;
     for (Transform* c : self->children()) {
         auto* rc = dynamic_cast<RectTransform*>(c);
-        if (rc && rc->gameObject()->activeSelf() && !rc->gameObject()->isQueuedForDestroy()) items.push_back(rc);
+        if (rc && rc->gameObject()->activeSelf() && !rc->gameObject()->isQueuedForDestroy())
+            items.push_back(rc);
     }
     if (newestFirst) std::reverse(items.begin(), items.end());
 
@@ -33,7 +36,8 @@ void VerticalLayoutGroup::LayoutNow() {
         if (controlChildWidth) size.x = innerWidth;
         rc->SetAnchors(topLeft, topLeft);
         rc->SetSizeDelta(size);
-        float x = paddingLeft + (innerWidth - size.x) * 0.5f * static_cast<float>(HorizontalPart(childAlignment));
+        float x =
+            paddingLeft + (innerWidth - size.x) * 0.5f * static_cast<float>(HorizontalPart(childAlignment));
         Vector2 pivot = rc->pivot();
         rc->SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
         y += size.y + spacing;

@@ -2,7 +2,6 @@
 // switch the machine guns on and off by tapping. The binary runs the script twice and the dumps
 // must match byte for byte; a recording of the run replays to the same dump too.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +17,8 @@ namespace {
 
 std::string TempPath(const std::string& name) {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_guns_" + std::to_string(::getpid()) + "_" + name;
+    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_guns_" + std::to_string(::getpid()) + "_" +
+           name;
 }
 
 int RunGame(const std::string& args) {
@@ -37,12 +37,15 @@ constexpr int kFrames = 600;
 std::string PlayScript() {
     std::ostringstream s;
     auto pointer = [&s](int frame, const char* kind, float x, float y) {
-        s << R"({"frame": )" << frame << R"(, "pointer": ")" << kind << R"(", "x": )" << x << R"(, "y": )" << y
-          << "}\n";
+        s << R"({"frame": )" << frame << R"(, "pointer": ")" << kind << R"(", "x": )" << x << R"(, "y": )"
+          << y << "}\n";
     };
-    s << R"({"screen": [1080, 2340], "seed": 5})" << "\n"
-      << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})" << "\n"
-      << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})" << "\n";
+    s << R"({"screen": [1080, 2340], "seed": 5})"
+      << "\n"
+      << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})"
+      << "\n"
+      << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})"
+      << "\n";
     // Steer to the right and let the pad recentre.
     pointer(130, "down", 540, 330);
     for (int i = 1; i < 16; ++i) pointer(130 + i, "move", 540.0f + 12.0f * i, 330);
@@ -149,11 +152,14 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     // spared the leak check; every headless run and unit test keeps it.
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+    setenv("ASAN_OPTIONS",
+           (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     const int windowed = RunGame("--screen 1080x2340 --input " + script + " --record " + rec + " --frames " +
                                  std::to_string(kFrames));
-    if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
+    if (asan)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(windowed, 0);
     ASSERT_EQ(RunGame(Headless(rec, "--dump " + a)), 0);
     ASSERT_EQ(RunGame(Headless(rec, "--dump " + b)), 0);

@@ -12,7 +12,8 @@ namespace {
 
 std::string TempPath(const std::string& name) {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" + name;
+    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" +
+           name;
 }
 
 int RunGame(const std::string& args) {
@@ -32,9 +33,12 @@ TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
     std::string script = TempPath("script.jsonl"), dump = TempPath("dump.jsonl");
     {
         std::ofstream s(script);
-        s << R"({"screen": [1080, 2340], "seed": 7})" << "\n"
-          << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})" << "\n"
-          << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})" << "\n";
+        s << R"({"screen": [1080, 2340], "seed": 7})"
+          << "\n"
+          << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})"
+          << "\n"
+          << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})"
+          << "\n";
     }
     // 40 s of driving at 60 frames per second, a snapshot every 10 s.
     ASSERT_EQ(RunGame("--input " + script + " --frames 2432 --dump " + dump + " --dump-every 600"), 0);
@@ -61,7 +65,8 @@ TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
     int ahead = 0;
     for (const auto& o : last["objects"]) {
         std::string path = o["path"];
-        if (path.rfind("pool/en_", 0) != 0 || path.find('/', 5) != std::string::npos || !o["active"]) continue;
+        if (path.rfind("pool/en_", 0) != 0 || path.find('/', 5) != std::string::npos || !o["active"])
+            continue;
         EXPECT_LE(std::abs(float(o["position"][0])), 5.0f + 1e-3f) << path;
         EXPECT_GT(float(o["position"][2]), tankZ - 30.0f) << path;
         ++ahead;
@@ -75,11 +80,16 @@ TEST(ScriptedGame, TheSameSeedAndScriptGiveTheSameDump) {
     std::string script = TempPath("script2.jsonl"), a = TempPath("a.json"), b = TempPath("b.json");
     {
         std::ofstream s(script);
-        s << R"({"seed": 11})" << "\n"
-          << R"({"frame": 5, "click": "Canvas/UI/MainBtns/btn_startGame"})" << "\n"
-          << R"({"frame": 20, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_2"})" << "\n"
-          << R"({"frame": 400, "click": "Canvas/Game/PlayerCtrl/btn_pause"})" << "\n"
-          << R"({"frame": 460, "click": "Canvas/UI/PauseBtns/btn_resume"})" << "\n";
+        s << R"({"seed": 11})"
+          << "\n"
+          << R"({"frame": 5, "click": "Canvas/UI/MainBtns/btn_startGame"})"
+          << "\n"
+          << R"({"frame": 20, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_2"})"
+          << "\n"
+          << R"({"frame": 400, "click": "Canvas/Game/PlayerCtrl/btn_pause"})"
+          << "\n"
+          << R"({"frame": 460, "click": "Canvas/UI/PauseBtns/btn_resume"})"
+          << "\n";
     }
     ASSERT_EQ(RunGame("--input " + script + " --frames 900 --dump " + a), 0);
     ASSERT_EQ(RunGame("--input " + script + " --frames 900 --dump " + b), 0);

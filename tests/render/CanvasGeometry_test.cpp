@@ -1,8 +1,8 @@
+#include "engine/render/CanvasGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/render/CanvasGeometry.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,8 @@ Coverage Measure(const CanvasGeometry& g) {
     const auto& idx = g.indices();
     Vector2 weighted;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        Vector2 a{v[idx[i]].x, v[idx[i]].y}, b{v[idx[i + 1]].x, v[idx[i + 1]].y}, d{v[idx[i + 2]].x, v[idx[i + 2]].y};
+        Vector2 a{v[idx[i]].x, v[idx[i]].y}, b{v[idx[i + 1]].x, v[idx[i + 1]].y},
+            d{v[idx[i + 2]].x, v[idx[i + 2]].y};
         float area = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
         c.area += area;
         weighted += (a + b + d) * (area / 3.0f);
@@ -50,9 +51,7 @@ TEST(CanvasGeometryTest, RadialFillCoversItsShareInTheRightQuarter) {
         {1, false, 0.25f, 1, 1},   // from the right, counter-clockwise: upper right
         {3, true, 0.25f, -1, 1},   // from the left, clockwise: upper left
         {2, true, 0.5f, 1, 0},     // right half
-        {0, false, 0.75f, 1, 0},
-        {1, true, 0.125f, 1, -1},
-        {2, true, 0.875f, 0, 0},
+        {0, false, 0.75f, 1, 0},  {1, true, 0.125f, 1, -1}, {2, true, 0.875f, 0, 0},
     };
     for (const Case& c : cases) {
         CanvasQuad q;
@@ -62,7 +61,8 @@ TEST(CanvasGeometryTest, RadialFillCoversItsShareInTheRightQuarter) {
         q.fillClockwise = c.clockwise;
         q.fillAmount = c.amount;
         Coverage cov = Measure(BuildOne(q));
-        SCOPED_TRACE(testing::Message() << "origin " << c.origin << " cw " << c.clockwise << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message()
+                     << "origin " << c.origin << " cw " << c.clockwise << " amount " << c.amount);
         // Sectors between the 45° marks of a square hold an eighth of its area each.
         EXPECT_NEAR(cov.area, c.amount * kBox.width * kBox.height, 0.5f);
         Vector2 d = cov.centroid - kBox.center();
@@ -102,7 +102,8 @@ TEST(CanvasGeometryTest, LinearFillsKeepTheirOriginEdgeAndCropTheTexture) {
     Coverage c = Measure(g);
     EXPECT_NEAR(c.area, 0.25f * 80 * 80, 0.01f);
     EXPECT_NEAR(c.centroid.x, 170.0f, 0.01f);
-    for (const CanvasGpuVertex& v : g.vertices()) EXPECT_GE(v.u, 0.75f - 1e-5f) << "the right quarter of the image";
+    for (const CanvasGpuVertex& v : g.vertices())
+        EXPECT_GE(v.u, 0.75f - 1e-5f) << "the right quarter of the image";
 
     q.fill = FillMethod::Vertical;
     q.fillOrigin = 0;
@@ -160,7 +161,8 @@ TEST(CanvasGeometryTest, BatchesBreakOnlyWhenTheImageChanges) {
     quad("");  // plain colour fits any batch
     quad("a.png");
     CanvasMesh mesh;
-    mesh.vertices = {{{0, 0}, Color::white(), {}}, {{10, 0}, Color::white(), {}}, {{0, 10}, Color::white(), {}}};
+    mesh.vertices = {
+        {{0, 0}, Color::white(), {}}, {{10, 0}, Color::white(), {}}, {{0, 10}, Color::white(), {}}};
     mesh.indices = {0, 1, 2, 7};  // an index out of range is dropped
     list.AddMesh(mesh);
     quad("b.png");

@@ -1,6 +1,7 @@
+#include "engine/render/ClipVolume.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/render/ClipVolume.h"
 #include "engine/render/RenderCamera.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ TEST(ClipVolumeTest, PerspectiveFrustumKeepsSpheresThatTouchIt) {
         bool kept;
     } cases[] = {
         {{0, 0, 10}, 0.1f, true},
-        {{0, 0, -5}, 1.0f, false},        // behind the camera
-        {{0, 0, -5}, 6.0f, true},         // behind, but reaching past the near plane
-        {{0, 0, 102}, 1.0f, false},       // beyond the far plane
+        {{0, 0, -5}, 1.0f, false},   // behind the camera
+        {{0, 0, -5}, 6.0f, true},    // behind, but reaching past the near plane
+        {{0, 0, 102}, 1.0f, false},  // beyond the far plane
         {{0, 0, 100.5f}, 1.0f, true},
         {{edge + 1.0f, 0, 10}, 0.5f, false},
         {{edge + 0.5f, 0, 10}, 1.0f, true},  // its side pokes in
@@ -35,7 +36,8 @@ TEST(ClipVolumeTest, PerspectiveFrustumKeepsSpheresThatTouchIt) {
         {{0, edge + 0.5f, 10}, 1.0f, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(v.Overlaps(c.centre, c.radius), c.kept) << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
+        EXPECT_EQ(v.Overlaps(c.centre, c.radius), c.kept)
+            << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
 }
 
 TEST(ClipVolumeTest, OrthographicBoxUnderARotatedView) {

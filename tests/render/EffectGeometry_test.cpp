@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/EffectGeometry.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-Vector3 Pos(const WorldGpuVertex& v) { return {v.x, v.y, v.z}; }
+Vector3 Pos(const WorldGpuVertex& v) {
+    return {v.x, v.y, v.z};
+}
 
 TEST(EffectGeometryTest, TrailRibbonFacesTheCameraAndFadesWithAge) {
     RenderWorld w;

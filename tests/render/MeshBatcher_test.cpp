@@ -1,14 +1,16 @@
+#include "engine/render/MeshBatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
 
 namespace engine {
 namespace {
 
-MeshInstance Make(PrimitiveKind kind, const char* texture = "", BlendMode blend = BlendMode::Opaque, bool cast = true) {
+MeshInstance Make(PrimitiveKind kind, const char* texture = "", BlendMode blend = BlendMode::Opaque,
+                  bool cast = true) {
     MeshInstance m;
     m.kind = kind;
     m.material.texture = texture;
@@ -82,7 +84,8 @@ TEST(MeshBatcherTest, BoundingRadiusHoldsEveryVertexUnderAPose) {
             float radius = MeshBatcher::BoundingRadius(m);
             float farthest = 0.0f;
             for (const MeshVertex& v : PrimitiveMesh::Build(m.kind).vertices)
-                farthest = std::max(farthest, (pose.m.MultiplyPoint3x4(v.position) - pose.m.translation()).magnitude());
+                farthest = std::max(farthest,
+                                    (pose.m.MultiplyPoint3x4(v.position) - pose.m.translation()).magnitude());
             EXPECT_GE(radius, farthest) << "kind " << k;
             EXPECT_LE(radius, farthest * pose.slack) << "kind " << k;
         }
@@ -104,11 +107,11 @@ struct CullingFixture : ::testing::Test {
 };
 
 TEST_F(CullingFixture, CastersTheCameraMissesGoOnlyToTheShadowMap) {
-    Add({0, 0, 10});                 // seen, in the sun's box
-    Add({0, 0, -10});                // behind the camera, in the sun's box
-    Add({20, 0, 50});                // seen (the frustum is 57 wide there), outside the sun's box
-    Add({40, 0, -10});               // neither
-    Add({0, 0, -10}, false);         // not a caster, unseen
+    Add({0, 0, 10});          // seen, in the sun's box
+    Add({0, 0, -10});         // behind the camera, in the sun's box
+    Add({20, 0, 50});         // seen (the frustum is 57 wide there), outside the sun's box
+    Add({40, 0, -10});        // neither
+    Add({0, 0, -10}, false);  // not a caster, unseen
     Add({0, 0, -10}, true, BlendMode::Alpha);
     Add({0, 1, 20}, true, BlendMode::Alpha);
 

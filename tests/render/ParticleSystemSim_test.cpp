@@ -1,8 +1,8 @@
+#include "engine/render/ParticleSystemSim.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/render/ParticleSystemSim.h"
 
 namespace engine {
 namespace {
@@ -11,7 +11,8 @@ TEST(ParticleSystemSimTest, BurstsAtOnceThenAgesOutWithinTheLongestLifetime) {
     ParticleEmitterDesc d = ParticleEmitterDesc::Explosion();
     ParticleSystemSim sim(d, {1, 2, 3}, {}, 5);
     EXPECT_EQ(int(sim.particles().size()), d.burstCount);
-    for (const Particle& p : sim.particles()) EXPECT_LE(Vector3::Distance(p.position, {1, 2, 3}), d.radius + 1e-4f);
+    for (const Particle& p : sim.particles())
+        EXPECT_LE(Vector3::Distance(p.position, {1, 2, 3}), d.radius + 1e-4f);
     float t = 0.0f;
     while (sim.alive() && t < 10.0f) {
         sim.Step(1.0f / 60.0f);
@@ -30,7 +31,8 @@ TEST(ParticleSystemSimTest, SameSeedSameEffect) {
         c.Step(0.016f);
     }
     ASSERT_EQ(a.particles().size(), b.particles().size());
-    for (size_t i = 0; i < a.particles().size(); ++i) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
+    for (size_t i = 0; i < a.particles().size(); ++i)
+        EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
     EXPECT_NE(a.particles()[0].position, c.particles()[0].position);
 }
 
@@ -41,7 +43,8 @@ TEST(ParticleSystemSimTest, DirectionsStayInTheConeAroundTheEmittersForward) {
     d.speed = {1, 1};
     Quaternion up = Quaternion::Euler(-90, 0, 0);  // +z turned to +y
     ParticleSystemSim sim(d, {}, up, 3);
-    for (const Particle& p : sim.particles()) EXPECT_LE(Vector3::Angle(p.velocity, Vector3::up()), 20.0f + 1e-3f);
+    for (const Particle& p : sim.particles())
+        EXPECT_LE(Vector3::Angle(p.velocity, Vector3::up()), 20.0f + 1e-3f);
 }
 
 TEST(ParticleSystemSimTest, GravityDragAndFadeShapeEachParticle) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/RenderCamera.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -74,7 +74,8 @@ TEST(RenderCameraTest, TrsPlacesScaledRotatedPoints) {
     // Euler(0, 90, 0) turns +z into +x; the scale applies before the turn.
     ExpectNear(m.MultiplyPoint({0, 0, 1}), {2, 2, 3}, 1e-5f);
     ExpectNear(m.MultiplyPoint({1, 0, 0}), {1, 2, 1}, 1e-5f);
-    ExpectNear(Matrix4::View({1, 2, 3}, Quaternion::Euler(0, 90, 0)).MultiplyPoint({2, 2, 3}), {0, 0, 1}, 1e-5f);
+    ExpectNear(Matrix4::View({1, 2, 3}, Quaternion::Euler(0, 90, 0)).MultiplyPoint({2, 2, 3}), {0, 0, 1},
+               1e-5f);
 }
 
 }  // namespace

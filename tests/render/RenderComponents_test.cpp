@@ -228,15 +228,14 @@ TEST(UiCanvasBridgeTest, KeepsOrderFillsAndTextStyle) {
 TEST(MaterialLibraryTest, ParsesMaterialsAndNamesWhatIsWrong) {
     Material m;
     std::string error;
-    ASSERT_TRUE(MaterialLibrary::Parse(R"({"color": [1, 0.5, 0.2, 0.8], "blend": "alpha", "unlit": true})", m, error));
+    ASSERT_TRUE(MaterialLibrary::Parse(R"({"color": [1, 0.5, 0.2, 0.8], "blend": "alpha", "unlit": true})", m,
+                                       error));
     EXPECT_EQ(m.blend, BlendMode::Alpha);
     EXPECT_TRUE(m.unlit);
     EXPECT_FLOAT_EQ(m.color.a, 0.8f);
     const std::pair<const char*, const char*> bad[] = {
-        {"[1, 2]", "expected a JSON object"},
-        {R"({"color": [1, 2]})", "/color"},
-        {R"({"blend": "screen"})", "/blend"},
-        {R"({"unlit": 1})", "/unlit"},
+        {"[1, 2]", "expected a JSON object"}, {R"({"color": [1, 2]})", "/color"},
+        {R"({"blend": "screen"})", "/blend"}, {R"({"unlit": 1})", "/unlit"},
         {R"({"texture": 3})", "/texture"},
     };
     for (const auto& [text, where] : bad) {

@@ -14,7 +14,9 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
 
-Matrix4 Pose(Vector3 p, Vector3 euler, Vector3 scale) { return Matrix4::TRS(p, Quaternion::Euler(euler), scale); }
+Matrix4 Pose(Vector3 p, Vector3 euler, Vector3 scale) {
+    return Matrix4::TRS(p, Quaternion::Euler(euler), scale);
+}
 
 MeshInstance Mesh(PrimitiveKind kind, Matrix4 world, Color color) {
     MeshInstance m;
@@ -53,7 +55,8 @@ void BuildScene(RenderWorld& w) {
     AddTank(w, {-5, 0, 9}, 160, {0.72f, 0.36f, 0.28f});
     AddTank(w, {5, 0, 12}, 200, {0.72f, 0.36f, 0.28f});
     w.AddMesh(Mesh(PrimitiveKind::Box, Pose({6, 1, 3}, {0, 30, 0}, {2, 2, 2}), {0.86f, 0.78f, 0.6f}));
-    w.AddMesh(Mesh(PrimitiveKind::Cylinder, Pose({-6, 1.5f, 2}, {}, {1.5f, 1.5f, 1.5f}), {0.8f, 0.8f, 0.78f}));
+    w.AddMesh(
+        Mesh(PrimitiveKind::Cylinder, Pose({-6, 1.5f, 2}, {}, {1.5f, 1.5f, 1.5f}), {0.8f, 0.8f, 0.78f}));
     w.AddMesh(Mesh(PrimitiveKind::Cone, Pose({-3, 2, 22}, {}, {3, 4, 3}), {0.35f, 0.55f, 0.3f}));
     w.AddMesh(Mesh(PrimitiveKind::Sphere, Pose({3, 1, 25}, {}, {2, 2, 2}), {0.9f, 0.85f, 0.5f}));
 
@@ -64,7 +67,8 @@ void BuildScene(RenderWorld& w) {
     t.color = {1.0f, 0.85f, 0.4f, 1.0f};
     for (int i = 0; i <= 20; ++i) {
         float k = float(i) / 20.0f;
-        t.points.push_back({{0.3f + 4.5f * k * 0.3f, 1.2f + std::sin(k * 3.0f) * 0.3f, 1.5f + k * 9.0f}, 9.5f + 0.5f * k});
+        t.points.push_back(
+            {{0.3f + 4.5f * k * 0.3f, 1.2f + std::sin(k * 3.0f) * 0.3f, 1.5f + k * 9.0f}, 9.5f + 0.5f * k});
     }
     w.AddTrail(t);
     ParticleHandle boom = w.AddParticles(ParticleEmitterDesc::Explosion(), {5, 1.5f, 12}, {}, 7);
@@ -106,7 +110,9 @@ bool Near(const uint8_t* px, Color c, int tolerance) {
 }
 
 // PixelImage rows run from the top; these take screen coordinates (origin bottom left).
-const uint8_t* At(const PixelImage& img, int x, int yUp) { return img.pixel(x, img.height - 1 - yUp); }
+const uint8_t* At(const PixelImage& img, int x, int yUp) {
+    return img.pixel(x, img.height - 1 - yUp);
+}
 
 class RenderSceneTest : public ::testing::Test {
 protected:
@@ -201,9 +207,8 @@ TEST_F(RenderSceneTest, ImagesLoadFromPngTheRightWayUp) {
     EXPECT_EQ(w, 2);
     EXPECT_NE(PixelImage::Load("/no/such/file.png", back), "");
 
-    renderer_.SetTextureResolver([&](std::string_view name) {
-        return name == "UI/pic" ? file.string() : std::string(name);
-    });
+    renderer_.SetTextureResolver(
+        [&](std::string_view name) { return name == "UI/pic" ? file.string() : std::string(name); });
     RenderWorld world;
     world.camera().pixelWidth = kWidth;
     world.camera().pixelHeight = kHeight;

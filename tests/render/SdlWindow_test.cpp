@@ -77,8 +77,10 @@ TEST(SdlWindowOffscreenTest, ReportsAnErrorInsteadOfCrashingWithoutAVideoDriver)
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     SdlWindow w;
     std::string err = w.Open({});
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(w.isOpen());
 }

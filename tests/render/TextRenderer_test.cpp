@@ -1,12 +1,13 @@
+#include "engine/render/TextRenderer.h"
+
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fontconfig/fontconfig.h>
 #include <fstream>
 
 #include "engine/render/CanvasGeometry.h"
-#include "engine/render/TextRenderer.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,8 @@ TextRenderer& Text() {
 TEST(TextRendererTest, FindsASimplifiedChineseFace) {
     FontLibrary& fonts = Text().fonts();
     ASSERT_TRUE(fonts.loaded());
-    for (char32_t c : U"开始游戏得分Start0") EXPECT_TRUE(c == 0 || fonts.HasGlyph(uint32_t(c))) << uint32_t(c);
+    for (char32_t c : U"开始游戏得分Start0")
+        EXPECT_TRUE(c == 0 || fonts.HasGlyph(uint32_t(c))) << uint32_t(c);
     if (fonts.fontPath().find("NotoSansCJK") != std::string::npos) {
         EXPECT_EQ(fonts.faceIndex(), 2) << "the simplified Chinese face of the collection";
     }
@@ -100,7 +102,8 @@ TEST(TextRendererTest, AlignsInsideTheBox) {
         }
         return Rect{x0, y0, x1 - x0, y1 - y0};
     };
-    Rect ul = bounds(TextAnchor::UpperLeft), mc = bounds(TextAnchor::MiddleCenter), lr = bounds(TextAnchor::LowerRight);
+    Rect ul = bounds(TextAnchor::UpperLeft), mc = bounds(TextAnchor::MiddleCenter),
+         lr = bounds(TextAnchor::LowerRight);
     EXPECT_LT(ul.xMin(), 5.0f);
     EXPECT_GT(ul.yMax(), 170.0f);
     EXPECT_NEAR(mc.center().x, 150.0f, 3.0f);
@@ -119,13 +122,16 @@ TEST(TextRendererTest, GlyphsPointAtInkInTheAtlas) {
     const auto& page = Text().fonts().atlas().pages()[size_t(g.page)];
     int size = GlyphAtlas::kPageSize, ink = 0;
     for (int y = int(g.v0 * size); y < int(g.v1 * size); ++y)
-        for (int x = int(g.u0 * size); x < int(g.u1 * size); ++x) ink += page.pixels[size_t(y) * size + x] > 128;
+        for (int x = int(g.u0 * size); x < int(g.u1 * size); ++x)
+            ink += page.pixels[size_t(y) * size + x] > 128;
     EXPECT_GT(ink, 100);
 }
 
 TEST(TextRendererTest, AFullAtlasStartsOverAndLayoutStillHoldsValidGlyphs) {
     FontLibrary fonts;
-    ASSERT_EQ(fonts.LoadFile(TextRenderer::Default().fonts().fontPath(), TextRenderer::Default().fonts().faceIndex()), "");
+    ASSERT_EQ(fonts.LoadFile(TextRenderer::Default().fonts().fontPath(),
+                             TextRenderer::Default().fonts().faceIndex()),
+              "");
     TextRenderer text(fonts);
     TextStyle s;
     s.fontSize = 250;
@@ -149,16 +155,19 @@ TEST(TextRendererTest, NoChineseFontNamesThePackageToInstall) {
     // A fontconfig set-up that knows no fonts at all.
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironlane-nofonts";
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir.string()
-                                      << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>";
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir.string() << "</dir><cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>";
     const char* old = std::getenv("FONTCONFIG_FILE");
     std::string saved = old ? old : "";
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
     FcInitReinitialize();
     FontLibrary fonts;
     std::string err = fonts.LoadSystemFont();
-    if (old) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-    else unsetenv("FONTCONFIG_FILE");
+    if (old)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
     FcInitReinitialize();
     EXPECT_NE(err.find("fonts-noto-cjk"), std::string::npos) << err;
     EXPECT_FALSE(fonts.loaded());

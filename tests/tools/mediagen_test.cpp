@@ -2,6 +2,7 @@
 // has the expected shape and content, and the generator makes the same bytes every time.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -89,19 +89,19 @@ struct SpriteCase {
 };
 
 const SpriteCase kSprites[] = {
-    {"UI/ico_skill_1", 256, 256},   {"UI/ico_skill_2", 256, 256},   {"UI/ico_skill_3", 256, 256},
-    {"UI/ico_skill_4", 256, 256},   {"UI/ico_skill_5", 256, 256},   {"UI/ico_skill_6", 256, 256},
-    {"UI/ico_skill_7", 256, 256},   {"UI/ico_skill_8", 256, 256},   {"UI/ico_skill_9", 256, 256},
-    {"UI/ico_skill_10", 256, 256},  {"UI/ico_skill_11", 256, 256},  {"UI/title_EN", 1024, 512},
-    {"UI/title_CN", 1024, 512},     {"UI/cursor_cannon", 256, 256}, {"UI/cursor_ring", 256, 256},
-    {"UI/cursor_mg", 128, 128},     {"UI/frame_card", 256, 320},    {"UI/frame_highlight", 256, 256},
-    {"UI/panel", 256, 256},         {"UI/ico_life", 128, 128},      {"UI/hand", 256, 256},
-    {"UI/btn_green", 384, 128},     {"UI/btn_red", 384, 128},       {"UI/btn_blue", 384, 128},
-    {"UI/btn_yellow", 384, 128},    {"UI/btn_grey", 384, 128},      {"UI/ico_upgrade", 256, 256},
-    {"UI/white", 16, 16},           {"UI/soft_circle", 128, 128},   {"UI/vignette", 512, 1024},
-    {"UI/ico_mg", 128, 128},        {"UI/ico_cannon", 128, 128},    {"UI/stick_pad", 256, 256},
-    {"UI/stick_knob", 128, 128},    {"UI/ico_pause", 128, 128},     {"UI/ico_repair", 128, 128},
-    {"UI/ico_sound", 128, 128},     {"UI/ico_music", 128, 128},
+    {"UI/ico_skill_1", 256, 256},  {"UI/ico_skill_2", 256, 256},   {"UI/ico_skill_3", 256, 256},
+    {"UI/ico_skill_4", 256, 256},  {"UI/ico_skill_5", 256, 256},   {"UI/ico_skill_6", 256, 256},
+    {"UI/ico_skill_7", 256, 256},  {"UI/ico_skill_8", 256, 256},   {"UI/ico_skill_9", 256, 256},
+    {"UI/ico_skill_10", 256, 256}, {"UI/ico_skill_11", 256, 256},  {"UI/title_EN", 1024, 512},
+    {"UI/title_CN", 1024, 512},    {"UI/cursor_cannon", 256, 256}, {"UI/cursor_ring", 256, 256},
+    {"UI/cursor_mg", 128, 128},    {"UI/frame_card", 256, 320},    {"UI/frame_highlight", 256, 256},
+    {"UI/panel", 256, 256},        {"UI/ico_life", 128, 128},      {"UI/hand", 256, 256},
+    {"UI/btn_green", 384, 128},    {"UI/btn_red", 384, 128},       {"UI/btn_blue", 384, 128},
+    {"UI/btn_yellow", 384, 128},   {"UI/btn_grey", 384, 128},      {"UI/ico_upgrade", 256, 256},
+    {"UI/white", 16, 16},          {"UI/soft_circle", 128, 128},   {"UI/vignette", 512, 1024},
+    {"UI/ico_mg", 128, 128},       {"UI/ico_cannon", 128, 128},    {"UI/stick_pad", 256, 256},
+    {"UI/stick_knob", 128, 128},   {"UI/ico_pause", 128, 128},     {"UI/ico_repair", 128, 128},
+    {"UI/ico_sound", 128, 128},    {"UI/ico_music", 128, 128},
 };
 
 class SpriteFile : public ::testing::TestWithParam<SpriteCase> {};
@@ -137,12 +137,14 @@ float Contrast(const Picture& p) {
     }
     if (n == 0) return 0;
     const float mean = static_cast<float>(sum / n);
-    return static_cast<float>(std::count_if(lum.begin(), lum.end(), [mean](float l) { return std::abs(l - mean) > 0.15f; })) / n;
+    return static_cast<float>(std::count_if(lum.begin(), lum.end(),
+                                            [mean](float l) { return std::abs(l - mean) > 0.15f; })) /
+           n;
 }
 
 TEST(GeneratedSprites, IconsAndTitlesAreDetailedPictures) {
-    for (const char* path : {"UI/ico_skill_1", "UI/ico_skill_6", "UI/ico_skill_11", "UI/title_EN", "UI/title_CN",
-                             "UI/hand", "UI/ico_upgrade"}) {
+    for (const char* path : {"UI/ico_skill_1", "UI/ico_skill_6", "UI/ico_skill_11", "UI/title_EN",
+                             "UI/title_CN", "UI/hand", "UI/ico_upgrade"}) {
         const auto pic = ReadPng(kResources / (std::string(path) + ".png"));
         ASSERT_TRUE(pic) << path;
         EXPECT_GT(Contrast(*pic), 0.2f) << path << ": looks like a flat fill";
@@ -161,7 +163,8 @@ TEST(GeneratedSprites, EverySkillIconIsDifferent) {
             size_t differ = 0;
             for (size_t i = 0; i < icons[a].rgba.size(); ++i)
                 differ += std::abs(int(icons[a].rgba[i]) - int(icons[b].rgba[i])) > 40;
-            EXPECT_GT(differ, icons[a].rgba.size() / 20) << "icons " << a + 1 << " and " << b + 1 << " look alike";
+            EXPECT_GT(differ, icons[a].rgba.size() / 20)
+                << "icons " << a + 1 << " and " << b + 1 << " look alike";
         }
     }
 }
@@ -186,11 +189,11 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"Sound/cannon", 1, 0.6f, 1.5f},        {"Sound/mg1", 1, 0.05f, 0.5f},
-    {"Sound/mg2", 1, 0.05f, 0.5f},          {"Sound/mg3", 1, 0.05f, 0.5f},
-    {"Sound/mg_overheat", 1, 0.7f, 1.5f},   {"Sound/rocket_launch", 1, 0.8f, 2.0f},
-    {"Sound/enemy_hit", 1, 0.2f, 1.0f},     {"Sound/tank_hit", 1, 0.3f, 1.5f},
-    {"Sound/repair", 1, 0.1f, 0.8f},        {"Sound/explosion", 1, 1.0f, 2.5f},
+    {"Sound/cannon", 1, 0.6f, 1.5f},       {"Sound/mg1", 1, 0.05f, 0.5f},
+    {"Sound/mg2", 1, 0.05f, 0.5f},         {"Sound/mg3", 1, 0.05f, 0.5f},
+    {"Sound/mg_overheat", 1, 0.7f, 1.5f},  {"Sound/rocket_launch", 1, 0.8f, 2.0f},
+    {"Sound/enemy_hit", 1, 0.2f, 1.0f},    {"Sound/tank_hit", 1, 0.3f, 1.5f},
+    {"Sound/repair", 1, 0.1f, 0.8f},       {"Sound/explosion", 1, 1.0f, 2.5f},
     {"Sound/music_loop", 2, 16.0f, 32.0f},
 };
 

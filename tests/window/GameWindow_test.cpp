@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/GameHarness.h"
 #include "engine/app/GameOptions.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/RenderSync.h"
 #include "render/RenderTestWindow.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(GameWindowTest, TitleScreenShowsTheTitlePictureAndTheTankOnTheLane) {
     Rgb sky = Mean(img, 0, 120, 40, 160);
     EXPECT_GT(sky.b, sky.r + 30) << "sky";
     // The title picture (the steel plate with orange lettering) sits in the upper third.
-    int orange = Count(img, 60, 180, 480, 420, [](int r, int g, int b) { return r > 200 && g > 90 && g < 190 && b < 80; });
+    int orange = Count(img, 60, 180, 480, 420,
+                       [](int r, int g, int b) { return r > 200 && g > 90 && g < 190 && b < 80; });
     int steel = Count(img, 60, 180, 480, 420, [](int r, int g, int b) {
         return std::abs(r - g) < 14 && std::abs(g - b) < 18 && r > 40 && r < 140;
     });
@@ -93,11 +94,13 @@ TEST_F(GameWindowTest, TitleScreenShowsTheTitlePictureAndTheTankOnTheLane) {
     EXPECT_GT(steel, 8000) << "the title's steel plate";
     // The start button's green and its white Chinese label.
     int green = Count(img, 140, 780, 400, 850, [](int r, int g, int b) { return g > r + 50 && g > b + 50; });
-    int white = Count(img, 220, 795, 320, 845, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    int white =
+        Count(img, 220, 795, 320, 845, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
     EXPECT_GT(green, 5000) << "start button";
     EXPECT_GT(white, 150) << "the start button's label";
     // The tank in the middle of the screen: olive green.
-    int olive = Count(img, 40, 420, 500, 640, [](int r, int g, int b) { return g > r && g > b + 40 && r > 50; });
+    int olive =
+        Count(img, 40, 420, 500, 640, [](int r, int g, int b) { return g > r && g > b + 40 && r > 50; });
     EXPECT_GT(olive, 10000) << "the tank";
 }
 
@@ -121,7 +124,8 @@ TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
     EXPECT_GT(grass.g, grass.r + 30) << "grass";
     EXPECT_GT(grass.g, grass.b + 60) << "grass";
     // The tank drives on the lane in the lower half.
-    int olive = Count(img, 120, 560, 420, 840, [](int r, int g, int b) { return g > r && g > b + 40 && r > 40; });
+    int olive =
+        Count(img, 120, 560, 420, 840, [](int r, int g, int b) { return g > r && g > b + 40 && r > 40; });
     EXPECT_GT(olive, 15000) << "the tank";
     // The world moved on: the render world has the models of the scene.
     EXPECT_GT(game_->scene().Service<engine::RenderSync>().meshRendererCount(), 100u);

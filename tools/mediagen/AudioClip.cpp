@@ -26,7 +26,9 @@ void Put32(std::ofstream& out, std::uint32_t v) {
 AudioClip::AudioClip(int channels, size_t frames)
     : channels_(channels), frames_(frames), samples_(frames * channels, 0.0f) {}
 
-float AudioClip::Seconds() const { return static_cast<float>(frames_) / Synth::kRate; }
+float AudioClip::Seconds() const {
+    return static_cast<float>(frames_) / Synth::kRate;
+}
 
 float AudioClip::Peak() const {
     float peak = 0.0f;

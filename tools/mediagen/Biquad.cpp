@@ -7,7 +7,9 @@
 
 namespace ironlane::mediagen {
 
-Biquad::Biquad(Type type, float frequency, float q) : type_(type), q_(q) { Set(frequency, q); }
+Biquad::Biquad(Type type, float frequency, float q) : type_(type), q_(q) {
+    Set(frequency, q);
+}
 
 void Biquad::Set(float frequency, float q) {
     q_ = q;
@@ -17,9 +19,21 @@ void Biquad::Set(float frequency, float q) {
     const float a0 = 1.0f + alpha;
     float b0 = 0, b1 = 0, b2 = 0;
     switch (type_) {
-        case Type::LowPass: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2; break;
-        case Type::HighPass: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2; break;
-        case Type::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
+        case Type::LowPass:
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = (1 - cw) / 2;
+            break;
+        case Type::HighPass:
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = (1 + cw) / 2;
+            break;
+        case Type::BandPass:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
     }
     b0_ = b0 / a0;
     b1_ = b1 / a0;

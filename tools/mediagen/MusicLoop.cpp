@@ -14,7 +14,8 @@ namespace {
 constexpr float kTwoPi = 6.28318531f;
 
 // Bass roots (MIDI) of the sixteen bars: Em C D Em | Em C D B | Am Em C D | Am Em C B.
-constexpr std::array<int, MusicLoop::kBars> kRoots = {40, 36, 38, 40, 40, 36, 38, 35, 33, 40, 36, 38, 33, 40, 36, 35};
+constexpr std::array<int, MusicLoop::kBars> kRoots = {40, 36, 38, 40, 40, 36, 38, 35,
+                                                      33, 40, 36, 38, 33, 40, 36, 35};
 
 struct Note {
     int bar, step, length, midi;
@@ -22,18 +23,15 @@ struct Note {
 
 // The bugle call of bars 5–8 and the tune of bars 9–16.
 const std::vector<Note> kMelody = {
-    {4, 0, 3, 64},  {4, 3, 1, 64},  {4, 4, 4, 67},  {4, 8, 4, 71},   {4, 12, 4, 76},
-    {5, 0, 6, 76},  {5, 6, 2, 74},  {5, 8, 4, 72},  {5, 12, 4, 67},
-    {6, 0, 3, 66},  {6, 3, 1, 66},  {6, 4, 4, 69},  {6, 8, 4, 74},   {6, 12, 4, 78},
-    {7, 0, 8, 75},  {7, 8, 4, 71},  {7, 12, 4, 66},
-    {8, 0, 4, 69},  {8, 4, 2, 72},  {8, 6, 2, 76},  {8, 8, 4, 74},   {8, 12, 4, 72},
-    {9, 0, 6, 71},  {9, 6, 2, 67},  {9, 8, 8, 64},
-    {10, 0, 2, 67}, {10, 2, 2, 69}, {10, 4, 2, 71}, {10, 6, 2, 72},  {10, 8, 4, 76}, {10, 12, 4, 74},
-    {11, 0, 6, 74}, {11, 6, 2, 72}, {11, 8, 4, 66}, {11, 12, 4, 69},
-    {12, 0, 4, 69}, {12, 4, 2, 72}, {12, 6, 2, 76}, {12, 8, 4, 81},  {12, 12, 4, 79},
-    {13, 0, 6, 76}, {13, 6, 2, 74}, {13, 8, 8, 71},
-    {14, 0, 4, 72}, {14, 4, 4, 76}, {14, 8, 4, 79}, {14, 12, 4, 76},
-    {15, 0, 8, 78}, {15, 8, 4, 75}, {15, 12, 4, 71},
+    {4, 0, 3, 64},   {4, 3, 1, 64},   {4, 4, 4, 67},  {4, 8, 4, 71},   {4, 12, 4, 76},  {5, 0, 6, 76},
+    {5, 6, 2, 74},   {5, 8, 4, 72},   {5, 12, 4, 67}, {6, 0, 3, 66},   {6, 3, 1, 66},   {6, 4, 4, 69},
+    {6, 8, 4, 74},   {6, 12, 4, 78},  {7, 0, 8, 75},  {7, 8, 4, 71},   {7, 12, 4, 66},  {8, 0, 4, 69},
+    {8, 4, 2, 72},   {8, 6, 2, 76},   {8, 8, 4, 74},  {8, 12, 4, 72},  {9, 0, 6, 71},   {9, 6, 2, 67},
+    {9, 8, 8, 64},   {10, 0, 2, 67},  {10, 2, 2, 69}, {10, 4, 2, 71},  {10, 6, 2, 72},  {10, 8, 4, 76},
+    {10, 12, 4, 74}, {11, 0, 6, 74},  {11, 6, 2, 72}, {11, 8, 4, 66},  {11, 12, 4, 69}, {12, 0, 4, 69},
+    {12, 4, 2, 72},  {12, 6, 2, 76},  {12, 8, 4, 81}, {12, 12, 4, 79}, {13, 0, 6, 76},  {13, 6, 2, 74},
+    {13, 8, 8, 71},  {14, 0, 4, 72},  {14, 4, 4, 76}, {14, 8, 4, 79},  {14, 12, 4, 76}, {15, 0, 8, 78},
+    {15, 8, 4, 75},  {15, 12, 4, 71},
 };
 
 size_t StepAt(int bar, int step) {
@@ -61,7 +59,8 @@ void MusicLoop::Drums(Mix& mix) {
             const float t = Synth::Time(i);
             phase += (48.0f + 110.0f * std::exp(-t / 0.03f)) / Synth::kRate;
             const float click = mix.noise.White() * Synth::Strike(t, 0.0005f, 0.003f) * 0.3f;
-            mix.Add(at + i, gain * (std::sin(kTwoPi * phase) * Synth::Strike(t, 0.001f, 0.16f) + click), 0.0f);
+            mix.Add(at + i, gain * (std::sin(kTwoPi * phase) * Synth::Strike(t, 0.001f, 0.16f) + click),
+                    0.0f);
         }
     };
     auto snare = [&mix](size_t at, float gain) {
@@ -157,7 +156,8 @@ void MusicLoop::Guitar(Mix& mix) {
                     float v = 0.0f;
                     for (int s = 0; s < 3; ++s) v += strings[s].Next(freqs[s]);
                     v = std::tanh(v * 2.5f);
-                    const float env = Synth::Gate(t, length, 0.002f, 0.05f) * (open ? Synth::Decay(t, 0.5f) : Synth::Decay(t, 0.09f));
+                    const float env = Synth::Gate(t, length, 0.002f, 0.05f) *
+                                      (open ? Synth::Decay(t, 0.5f) : Synth::Decay(t, 0.09f));
                     mix.Add(at + i, 0.17f * cab.Process(tight.Process(v)) * env, side == 0 ? -0.6f : 0.6f);
                 }
             }
@@ -186,7 +186,8 @@ void MusicLoop::Lead(Mix& mix) {
     const size_t delay = kStepFrames * 3;
     std::vector<float> wet(kFrames, 0.0f);
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < kFrames; ++i) wet[i] = dry[(i + kFrames - delay) % kFrames] + 0.35f * wet[(i + kFrames - delay) % kFrames];
+        for (size_t i = 0; i < kFrames; ++i)
+            wet[i] = dry[(i + kFrames - delay) % kFrames] + 0.35f * wet[(i + kFrames - delay) % kFrames];
     for (size_t i = 0; i < kFrames; ++i) {
         mix.Add(i, dry[i], 0.1f);
         mix.Add(i, 0.3f * wet[i], -0.5f);

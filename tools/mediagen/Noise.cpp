@@ -12,7 +12,9 @@ float Noise::Unit() {
     return static_cast<float>(state_ >> 8) / 16777216.0f;
 }
 
-float Noise::White() { return Unit() * 2.0f - 1.0f; }
+float Noise::White() {
+    return Unit() * 2.0f - 1.0f;
+}
 
 float Noise::Pink() {
     // Three leaky integrators at spread rates: Paul Kellet's economy pink filter.

@@ -22,15 +22,20 @@ float Blep(double t, double dt) {
 
 }  // namespace
 
-Oscillator::Oscillator(Wave wave, float pulseWidth, float phase) : wave_(wave), width_(pulseWidth), phase_(phase) {}
+Oscillator::Oscillator(Wave wave, float pulseWidth, float phase)
+    : wave_(wave), width_(pulseWidth), phase_(phase) {}
 
 float Oscillator::Next(float frequency) {
     const double dt = frequency / static_cast<double>(Synth::kRate);
     const double t = phase_;
     float v = 0.0f;
     switch (wave_) {
-        case Wave::Sine: v = static_cast<float>(std::sin(2.0 * 3.14159265358979 * t)); break;
-        case Wave::Saw: v = static_cast<float>(2.0 * t - 1.0) - Blep(t, dt); break;
+        case Wave::Sine:
+            v = static_cast<float>(std::sin(2.0 * 3.14159265358979 * t));
+            break;
+        case Wave::Saw:
+            v = static_cast<float>(2.0 * t - 1.0) - Blep(t, dt);
+            break;
         case Wave::Square:
         case Wave::Triangle: {
             double t2 = t + 1.0 - width_;

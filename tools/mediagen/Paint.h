@@ -14,7 +14,9 @@ public:
 
     Paint(Rgba colour);  // NOLINT: a colour is a paint
     static Paint Linear(Vec2 from, Vec2 to, std::vector<Stop> stops);
-    static Paint Linear(Vec2 from, Rgba a, Vec2 to, Rgba b) { return Linear(from, to, {{0.0f, a}, {1.0f, b}}); }
+    static Paint Linear(Vec2 from, Rgba a, Vec2 to, Rgba b) {
+        return Linear(from, to, {{0.0f, a}, {1.0f, b}});
+    }
     static Paint Radial(Vec2 centre, float radius, std::vector<Stop> stops);
     static Paint Radial(Vec2 centre, float radius, Rgba inner, Rgba outer) {
         return Radial(centre, radius, {{0.0f, inner}, {1.0f, outer}});

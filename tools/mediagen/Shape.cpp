@@ -74,7 +74,7 @@ Shape Shape::Polygon(std::vector<Vec2> pts) {
                 const float h = len2 > 0 ? std::clamp(Vec2::Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
                 const Vec2 b = w - e * h;
                 d2 = std::min(d2, Vec2::Dot(b, b));
-                const bool up = p.y >= pts[i].y, down = p.y < pts[j].y, left = e.x * w.y > e.y * w.x;
+                const bool up = p.y >= pts[i].y, down = p.y<pts[j].y, left = e.x * w.y> e.y * w.x;
                 if ((up && down && left) || (!up && !down && !left)) inside = !inside;
             }
             const float d = std::sqrt(d2);
@@ -96,7 +96,8 @@ Shape Shape::Polyline(std::vector<Vec2> pts, float width, bool closed) {
     return Shape(
         [pts = std::move(pts), half](Vec2 p) {
             float d = std::numeric_limits<float>::max();
-            for (size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
+            for (size_t i = 0; i + 1 < pts.size(); ++i)
+                d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
             if (pts.size() == 1) d = (p - pts[0]).Length();
             return d - half;
         },
@@ -110,13 +111,16 @@ Shape Shape::Arc(Vec2 c, float r, float from, float to, float width) {
     return Shape(
         [c, r, from, sweep, a, b, half](Vec2 p) {
             const Vec2 d = p - c;
-            if (d.Length() > 1e-4f && AngleFrom(d, from) - from <= sweep) return std::abs(d.Length() - r) - half;
+            if (d.Length() > 1e-4f && AngleFrom(d, from) - from <= sweep)
+                return std::abs(d.Length() - r) - half;
             return std::min((p - a).Length(), (p - b).Length()) - half;
         },
         Box::Around(c, r + half));
 }
 
-Shape Shape::Ring(Vec2 c, float r, float width) { return Circle(c, r).Outline(width); }
+Shape Shape::Ring(Vec2 c, float r, float width) {
+    return Circle(c, r).Outline(width);
+}
 
 Shape Shape::Star(Vec2 c, int points, float outer, float inner, float rotation) {
     std::vector<Vec2> pts;
@@ -158,13 +162,15 @@ Shape Shape::Translated(Vec2 offset) const {
 Shape Shape::Rotated(float degrees, Vec2 pivot) const {
     Box box{pivot, pivot};
     bool first = true;
-    for (Vec2 corner : {bounds_.min, bounds_.max, Vec2(bounds_.min.x, bounds_.max.y), Vec2(bounds_.max.x, bounds_.min.y)}) {
+    for (Vec2 corner :
+         {bounds_.min, bounds_.max, Vec2(bounds_.min.x, bounds_.max.y), Vec2(bounds_.max.x, bounds_.min.y)}) {
         const Vec2 q = pivot + (corner - pivot).Rotated(degrees);
         box = first ? Box{q, q} : box.Including(q);
         first = false;
     }
-    return Shape([a = *this, degrees, pivot](Vec2 p) { return a.Distance(pivot + (p - pivot).Rotated(-degrees)); },
-                 box);
+    return Shape(
+        [a = *this, degrees, pivot](Vec2 p) { return a.Distance(pivot + (p - pivot).Rotated(-degrees)); },
+        box);
 }
 
 Shape Shape::Scaled(float k, Vec2 pivot) const {

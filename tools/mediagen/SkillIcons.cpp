@@ -23,14 +23,16 @@ void UpArrow(SpriteCanvas& canvas, Vec2 base, float height, float width) {
 // The big white "x2" that marks a doubling.
 void TimesTwo(SpriteCanvas& canvas, Vec2 origin, float height) {
     const float w = height * 0.2f;
-    const Shape x = Shape::Segment(origin + Vec2(0, height * 0.35f), origin + Vec2(height * 0.45f, height), w) |
-                    Shape::Segment(origin + Vec2(height * 0.45f, height * 0.35f), origin + Vec2(0, height), w);
+    const Shape x =
+        Shape::Segment(origin + Vec2(0, height * 0.35f), origin + Vec2(height * 0.45f, height), w) |
+        Shape::Segment(origin + Vec2(height * 0.45f, height * 0.35f), origin + Vec2(0, height), w);
     const Vec2 t = origin + Vec2(height * 0.62f, 0);
-    const Shape two = Shape::Polyline({t + Vec2(0, height * 0.22f), t + Vec2(height * 0.12f, height * 0.05f),
-                                       t + Vec2(height * 0.42f, height * 0.05f), t + Vec2(height * 0.52f, height * 0.22f),
-                                       t + Vec2(height * 0.5f, height * 0.42f), t + Vec2(0.02f, height * 0.95f),
-                                       t + Vec2(height * 0.56f, height * 0.95f)},
-                                      w);
+    const Shape two =
+        Shape::Polyline({t + Vec2(0, height * 0.22f), t + Vec2(height * 0.12f, height * 0.05f),
+                         t + Vec2(height * 0.42f, height * 0.05f), t + Vec2(height * 0.52f, height * 0.22f),
+                         t + Vec2(height * 0.5f, height * 0.42f), t + Vec2(0.02f, height * 0.95f),
+                         t + Vec2(height * 0.56f, height * 0.95f)},
+                        w);
     canvas.Fill((x | two).Grown(kLine * 0.8f), Symbols::kInk);
     canvas.Fill(x | two, Rgba(1, 1, 1));
 }
@@ -40,18 +42,41 @@ void TimesTwo(SpriteCanvas& canvas, Vec2 origin, float height) {
 SpriteCanvas SkillIcons::Draw(int number) {
     SpriteCanvas canvas(kSize, kSize);
     switch (number) {
-        case 1: ExtraArmor(canvas); break;
-        case 2: FasterReload(canvas); break;
-        case 3: LongerAim(canvas); break;
-        case 4: CannonDamage(canvas); break;
-        case 5: LongerBursts(canvas); break;
-        case 6: AutoAim(canvas); break;
-        case 7: TwoGuns(canvas); break;
-        case 8: GunDamage(canvas); break;
-        case 9: QuickRepair(canvas); break;
-        case 10: ExtraTank(canvas); break;
-        case 11: AttackRepair(canvas); break;
-        default: break;
+        case 1:
+            ExtraArmor(canvas);
+            break;
+        case 2:
+            FasterReload(canvas);
+            break;
+        case 3:
+            LongerAim(canvas);
+            break;
+        case 4:
+            CannonDamage(canvas);
+            break;
+        case 5:
+            LongerBursts(canvas);
+            break;
+        case 6:
+            AutoAim(canvas);
+            break;
+        case 7:
+            TwoGuns(canvas);
+            break;
+        case 8:
+            GunDamage(canvas);
+            break;
+        case 9:
+            QuickRepair(canvas);
+            break;
+        case 10:
+            ExtraTank(canvas);
+            break;
+        case 11:
+            AttackRepair(canvas);
+            break;
+        default:
+            break;
     }
     return canvas;
 }
@@ -60,8 +85,10 @@ void SkillIcons::Badge(SpriteCanvas& canvas, Rgba colour) {
     const Shape disc = Shape::Circle(kMid, 116);
     canvas.Shadow(disc, Vec2(0, 5), 10.0f, 0.5f);
     canvas.Fill(Shape::Circle(kMid, 122), Symbols::kInk);
-    canvas.Fill(disc, Paint::Linear(Vec2(128, 12), colour.Shade(0.25f), Vec2(128, 244), colour.Shade(-0.45f)));
-    canvas.Fill(Shape::Circle(kMid, 102), Paint::Radial(Vec2(100, 80), 170, colour.Shade(-0.05f), colour.Shade(-0.6f)));
+    canvas.Fill(disc,
+                Paint::Linear(Vec2(128, 12), colour.Shade(0.25f), Vec2(128, 244), colour.Shade(-0.45f)));
+    canvas.Fill(Shape::Circle(kMid, 102),
+                Paint::Radial(Vec2(100, 80), 170, colour.Shade(-0.05f), colour.Shade(-0.6f)));
     // Sheen along the top rim.
     canvas.Fill(Shape::Arc(kMid, 109, 200, 340, 6), Rgba(1, 1, 1, 0.35f), 2.0f);
 }
@@ -72,8 +99,10 @@ void SkillIcons::ExtraArmor(SpriteCanvas& canvas) {
     const Shape shield = Symbols::Shield(c, 170);
     canvas.Shadow(shield, Vec2(0, 6), 8.0f);
     canvas.Fill(shield.Grown(kLine), Symbols::kInk);
-    canvas.Fill(shield, Paint::Linear(Vec2(60, 40), Rgba::Hex(0xE8EEF3), Vec2(190, 210), Rgba::Hex(0x7C8994)));
-    canvas.Fill(shield.Grown(-16), Paint::Linear(Vec2(60, 40), Rgba::Hex(0x9AA6B1), Vec2(190, 210), Rgba::Hex(0x56616B)));
+    canvas.Fill(shield,
+                Paint::Linear(Vec2(60, 40), Rgba::Hex(0xE8EEF3), Vec2(190, 210), Rgba::Hex(0x7C8994)));
+    canvas.Fill(shield.Grown(-16),
+                Paint::Linear(Vec2(60, 40), Rgba::Hex(0x9AA6B1), Vec2(190, 210), Rgba::Hex(0x56616B)));
     // Rivets on the rim of the plate.
     for (Vec2 r : {Vec2(76, 68), Vec2(180, 68), Vec2(80, 156), Vec2(176, 156)})
         canvas.Fill(Shape::Circle(r, 5), Rgba::Hex(0x3A4149));
@@ -151,7 +180,8 @@ void SkillIcons::TwoGuns(SpriteCanvas& canvas) {
         const Shape body = Shape::RoundRect({x - 24, 150}, {x + 24, 214}, 8);
         const Shape gun = barrel | jacket | body;
         canvas.Fill(gun.Grown(kLine), Symbols::kInk);
-        canvas.Fill(gun, Paint::Linear(Vec2(x - 24, 0), Rgba::Hex(0xAAB4BE), Vec2(x + 24, 0), Rgba::Hex(0x4A525B)));
+        canvas.Fill(
+            gun, Paint::Linear(Vec2(x - 24, 0), Rgba::Hex(0xAAB4BE), Vec2(x + 24, 0), Rgba::Hex(0x4A525B)));
         for (float y : {106.0f, 120.0f, 134.0f, 148.0f})
             canvas.Fill(Shape::Rect({x - 12, y}, {x + 12, y + 5}), Rgba::Hex(0x2A2F35));
     }
@@ -188,7 +218,8 @@ void SkillIcons::AttackRepair(SpriteCanvas& canvas) {
     canvas.Fill(plus.Grown(4), Symbols::kInk);
     canvas.Fill(plus, Rgba(1, 1, 1));
     for (Vec2 d : {Vec2(186, 58), Vec2(208, 86)}) {
-        const Shape drop = Shape::Circle(d, 9) | Shape::Polygon({d + Vec2(-8.5f, -2), d + Vec2(8.5f, -2), d + Vec2(0, -20)});
+        const Shape drop =
+            Shape::Circle(d, 9) | Shape::Polygon({d + Vec2(-8.5f, -2), d + Vec2(8.5f, -2), d + Vec2(0, -20)});
         canvas.Fill(drop.Grown(4), Symbols::kInk);
         canvas.Fill(drop, Rgba::Hex(0xFF5C6E));
     }

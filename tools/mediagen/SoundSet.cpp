@@ -61,7 +61,8 @@ std::vector<SoundSet::Entry> SoundSet::All() {
 int SoundSet::WriteAll(const std::filesystem::path& resources) {
     std::vector<std::future<void>> jobs;
     for (const Entry& e : All())
-        jobs.push_back(std::async(std::launch::async, [&resources, e] { e.make().WriteWav(resources / (e.path + ".wav")); }));
+        jobs.push_back(std::async(std::launch::async,
+                                  [&resources, e] { e.make().WriteWav(resources / (e.path + ".wav")); }));
     for (auto& job : jobs) job.get();
     return static_cast<int>(jobs.size());
 }
@@ -123,7 +124,8 @@ AudioClip SoundSet::MachineGun(int variant) {
         const float crack = band.Process(n) * Synth::Strike(t, 0.0005f, v.bodyTau) * 3.0f;
         const float body = thump.Next(t) * Synth::Strike(t, 0.001f, 0.03f) * v.thumpGain;
         const float echo = tail.Process(n) * Synth::Strike(t, 0.004f, v.tail) * 0.8f;
-        const float ping = v.ring > 0 ? std::sin(kTwoPi * v.ring * t) * Synth::Decay(t, 0.025f) * 0.25f : 0.0f;
+        const float ping =
+            v.ring > 0 ? std::sin(kTwoPi * v.ring * t) * Synth::Decay(t, 0.025f) * 0.25f : 0.0f;
         clip.At(i, 0) = snap * 1.2f + crack + body + echo + ping;
     }
     return Finish(std::move(clip), 2.0f);
@@ -162,7 +164,8 @@ AudioClip SoundSet::RocketLaunch() {
         const float t = Synth::Time(i);
         // The motor's roar rises in pitch as the rocket speeds away, then fades with distance.
         whoosh.SetFrequency(350.0f + 3800.0f * std::pow(std::min(t / 1.1f, 1.0f), 1.4f));
-        const float swell = Synth::Gate(t, 0.35f, 0.06f, 0.0f) + (t > 0.35f ? std::exp(-(t - 0.35f) / 0.35f) : 0.0f);
+        const float swell =
+            Synth::Gate(t, 0.35f, 0.06f, 0.0f) + (t > 0.35f ? std::exp(-(t - 0.35f) / 0.35f) : 0.0f);
         const float roar = whoosh.Process(noise.White()) * swell * 4.0f;
         const float low = rumble.Process(noise.Brown()) * Synth::Strike(t, 0.01f, 0.4f) * 1.2f;
         const float ignition = pop.Process(noise.White()) * Synth::Strike(t, 0.001f, 0.03f) +
@@ -178,7 +181,7 @@ AudioClip SoundSet::EnemyHit() {
     Biquad click(Biquad::Type::HighPass, 2500.0f);
     Biquad knock(Biquad::Type::BandPass, 400.0f, 1.0f);
     // Slightly mistuned pairs beat against each other like a struck steel plate.
-    const std::vector<Partial> plate = {{523, 0.5f, 0.22f}, {531, 0.3f, 0.2f}, {1287, 0.45f, 0.14f},
+    const std::vector<Partial> plate = {{523, 0.5f, 0.22f},  {531, 0.3f, 0.2f},    {1287, 0.45f, 0.14f},
                                         {1943, 0.35f, 0.1f}, {2716, 0.28f, 0.07f}, {3581, 0.2f, 0.05f}};
     for (size_t i = 0; i < clip.Frames(); ++i) {
         const float t = Synth::Time(i);
@@ -197,7 +200,7 @@ AudioClip SoundSet::TankHit() {
     Biquad rumble(Biquad::Type::LowPass, 120.0f);
     Thump thump(95.0f, 38.0f, 0.06f);
     // The hull: big, heavy, low partials that ring longer than a light plate.
-    const std::vector<Partial> hull = {{187, 0.5f, 0.45f}, {192, 0.3f, 0.4f}, {431, 0.4f, 0.3f},
+    const std::vector<Partial> hull = {{187, 0.5f, 0.45f}, {192, 0.3f, 0.4f},    {431, 0.4f, 0.3f},
                                        {689, 0.3f, 0.22f}, {1013, 0.22f, 0.15f}, {1462, 0.15f, 0.1f}};
     for (size_t i = 0; i < clip.Frames(); ++i) {
         const float t = Synth::Time(i);
@@ -213,8 +216,11 @@ AudioClip SoundSet::RepairTap() {
     AudioClip clip(1, Synth::Samples(0.45f));
     Noise noise(701);
     Biquad click(Biquad::Type::HighPass, 4000.0f);
-    const std::vector<Partial> wrench = {{2310, 0.5f, 0.2f}, {3490, 0.45f, 0.14f}, {4962, 0.35f, 0.1f},
-                                         {6870, 0.25f, 0.06f}, {8420, 0.15f, 0.04f}};
+    const std::vector<Partial> wrench = {{2310, 0.5f, 0.2f},
+                                         {3490, 0.45f, 0.14f},
+                                         {4962, 0.35f, 0.1f},
+                                         {6870, 0.25f, 0.06f},
+                                         {8420, 0.15f, 0.04f}};
     // The wrench bounces once, softer, a moment after the first tap.
     const float bounce = 0.07f;
     for (size_t i = 0; i < clip.Frames(); ++i) {
@@ -223,7 +229,8 @@ AudioClip SoundSet::RepairTap() {
         float s = n * Synth::Strike(t, 0.0002f, 0.002f) + Ring(wrench, t) * Synth::Strike(t, 0.0005f, 1.0f);
         if (t > bounce) {
             const float u = t - bounce;
-            s += 0.35f * (n * Synth::Strike(u, 0.0002f, 0.0015f) + Ring(wrench, u) * Synth::Strike(u, 0.0005f, 0.5f));
+            s += 0.35f *
+                 (n * Synth::Strike(u, 0.0002f, 0.0015f) + Ring(wrench, u) * Synth::Strike(u, 0.0005f, 0.5f));
         }
         clip.At(i, 0) = s;
     }

@@ -25,7 +25,8 @@ void SpriteCanvas::Fill(const Shape& shape, const Paint& paint, float softness) 
             const Rgba c = paint.At(p);
             const float a = c.a * cover;
             Rgba& d = pixels_[static_cast<size_t>(y) * width_ + x];
-            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
+            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a),
+                 a + d.a * (1 - a)};
         }
     }
 }
@@ -48,7 +49,9 @@ Rgba SpriteCanvas::Pixel(int x, int y) const {
 std::vector<std::uint8_t> SpriteCanvas::ToRgba8() const {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const Rgba c = Pixel(x, y);

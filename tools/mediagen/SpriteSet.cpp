@@ -22,9 +22,8 @@ int SpriteSet::WriteAll(const std::filesystem::path& resources) {
     // Sprites are independent of each other, so they are drawn side by side.
     std::vector<std::future<void>> jobs;
     for (const Entry& e : All()) {
-        jobs.push_back(std::async(std::launch::async, [&resources, e] {
-            e.draw().SavePng(resources / (e.path + ".png"));
-        }));
+        jobs.push_back(std::async(std::launch::async,
+                                  [&resources, e] { e.draw().SavePng(resources / (e.path + ".png")); }));
     }
     for (auto& job : jobs) job.get();
     return static_cast<int>(jobs.size());

@@ -10,7 +10,8 @@ namespace ironlane::mediagen {
 class StrokeFont {
 public:
     // The text with its top-left corner at `origin`, capitals `height` pixels tall.
-    static Shape Text(std::string_view text, Vec2 origin, float height, float strokeWidth, float spacing = 0.12f);
+    static Shape Text(std::string_view text, Vec2 origin, float height, float strokeWidth,
+                      float spacing = 0.12f);
     // The width in pixels that Text() will take.
     static float Measure(std::string_view text, float height, float strokeWidth, float spacing = 0.12f);
     // Advance of one letter in units of the capital height, without spacing.

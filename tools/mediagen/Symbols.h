@@ -34,7 +34,8 @@ public:
     static void DrawStopwatch(SpriteCanvas& canvas, Vec2 centre, float radius, float outline);
     static void DrawHeart(SpriteCanvas& canvas, Vec2 centre, float size, float outline);
     static void DrawPlusBadge(SpriteCanvas& canvas, Vec2 centre, float size, Rgba colour, float outline);
-    static void DrawCrosshair(SpriteCanvas& canvas, Vec2 centre, float radius, Rgba colour, float width, float outline);
+    static void DrawCrosshair(SpriteCanvas& canvas, Vec2 centre, float radius, Rgba colour, float width,
+                              float outline);
 };
 
 }  // namespace ironlane::mediagen

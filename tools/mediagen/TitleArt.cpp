@@ -13,22 +13,22 @@ using Stroke = std::vector<Vec2>;
 
 // 坦 and 克 as centre lines in a unit square (y down), drawn with a heavy pen.
 const std::vector<Stroke> kTan = {
-    {{0.04f, 0.36f}, {0.3f, 0.36f}},                   // 土: top bar
-    {{0.17f, 0.1f}, {0.17f, 0.74f}},                   // 土: post
-    {{0.02f, 0.86f}, {0.34f, 0.7f}},                   // 土: rising stroke
-    {{0.46f, 0.1f}, {0.46f, 0.66f}},                   // 日: left side
-    {{0.46f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.66f}},      // 日: top and right side
-    {{0.46f, 0.38f}, {0.9f, 0.38f}},                   // 日: middle bar
-    {{0.46f, 0.66f}, {0.9f, 0.66f}},                   // 日: bottom bar
-    {{0.36f, 0.9f}, {0.98f, 0.9f}},                    // 一 below
+    {{0.04f, 0.36f}, {0.3f, 0.36f}},               // 土: top bar
+    {{0.17f, 0.1f}, {0.17f, 0.74f}},               // 土: post
+    {{0.02f, 0.86f}, {0.34f, 0.7f}},               // 土: rising stroke
+    {{0.46f, 0.1f}, {0.46f, 0.66f}},               // 日: left side
+    {{0.46f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.66f}},  // 日: top and right side
+    {{0.46f, 0.38f}, {0.9f, 0.38f}},               // 日: middle bar
+    {{0.46f, 0.66f}, {0.9f, 0.66f}},               // 日: bottom bar
+    {{0.36f, 0.9f}, {0.98f, 0.9f}},                // 一 below
 };
 const std::vector<Stroke> kKe = {
-    {{0.08f, 0.18f}, {0.92f, 0.18f}},                                        // 十: bar
-    {{0.5f, 0.02f}, {0.5f, 0.34f}},                                          // 十: post
-    {{0.2f, 0.34f}, {0.2f, 0.6f}},                                           // 口: left
-    {{0.2f, 0.34f}, {0.8f, 0.34f}, {0.8f, 0.6f}},                            // 口: top and right
-    {{0.2f, 0.6f}, {0.8f, 0.6f}},                                            // 口: bottom
-    {{0.38f, 0.6f}, {0.36f, 0.76f}, {0.08f, 0.98f}},                         // 儿: left-falling stroke
+    {{0.08f, 0.18f}, {0.92f, 0.18f}},                 // 十: bar
+    {{0.5f, 0.02f}, {0.5f, 0.34f}},                   // 十: post
+    {{0.2f, 0.34f}, {0.2f, 0.6f}},                    // 口: left
+    {{0.2f, 0.34f}, {0.8f, 0.34f}, {0.8f, 0.6f}},     // 口: top and right
+    {{0.2f, 0.6f}, {0.8f, 0.6f}},                     // 口: bottom
+    {{0.38f, 0.6f}, {0.36f, 0.76f}, {0.08f, 0.98f}},  // 儿: left-falling stroke
     {{0.62f, 0.6f}, {0.62f, 0.88f}, {0.7f, 0.95f}, {0.94f, 0.95f}, {0.95f, 0.8f}},  // 儿: bent hook
 };
 
@@ -53,8 +53,10 @@ constexpr Rgba kSteelLight = Rgba::Hex(0x6B7682);
 void TitleArt::Backdrop(SpriteCanvas& canvas) {
     // A warm glow behind the tank, like a burning horizon.
     canvas.Fill(Shape::Ellipse(Vec2(512, 200), Vec2(470, 190)),
-                Paint::Radial(Vec2(512, 210), 470, {{0.0f, Rgba::Hex(0xFFB347, 0.75f)}, {0.55f, Rgba::Hex(0xFF6A1A, 0.35f)},
-                                                    {1.0f, Rgba::Hex(0xFF6A1A, 0.0f)}}),
+                Paint::Radial(Vec2(512, 210), 470,
+                              {{0.0f, Rgba::Hex(0xFFB347, 0.75f)},
+                               {0.55f, Rgba::Hex(0xFF6A1A, 0.35f)},
+                               {1.0f, Rgba::Hex(0xFF6A1A, 0.0f)}}),
                 40.0f);
     const Vec2 c(512, 156);
     canvas.Shadow(Symbols::Tank(c, 470), Vec2(0, 10), 14.0f, 0.5f);
@@ -67,12 +69,19 @@ void TitleArt::Backdrop(SpriteCanvas& canvas) {
 
 void TitleArt::Plate(SpriteCanvas& canvas, float top, float bottom, bool stripes) {
     const float l = 30, r = 994, k = 38;
-    const Shape plate = Shape::Polygon({{l + k, top}, {r - k, top}, {r, top + k}, {r, bottom - k}, {r - k, bottom},
-                                        {l + k, bottom}, {l, bottom - k}, {l, top + k}});
+    const Shape plate = Shape::Polygon({{l + k, top},
+                                        {r - k, top},
+                                        {r, top + k},
+                                        {r, bottom - k},
+                                        {r - k, bottom},
+                                        {l + k, bottom},
+                                        {l, bottom - k},
+                                        {l, top + k}});
     canvas.Shadow(plate, Vec2(0, 12), 16.0f, 0.55f);
     canvas.Fill(plate.Grown(8), Symbols::kInk);
-    canvas.Fill(plate, Paint::Linear(Vec2(0, top), Vec2(0, bottom),
-                                     {{0.0f, kSteelLight.Shade(0.25f)}, {0.45f, kSteelLight}, {1.0f, kSteelDark}}));
+    canvas.Fill(plate,
+                Paint::Linear(Vec2(0, top), Vec2(0, bottom),
+                              {{0.0f, kSteelLight.Shade(0.25f)}, {0.45f, kSteelLight}, {1.0f, kSteelDark}}));
     const Shape inset = plate.Grown(-16);
     canvas.Fill(inset.Outline(4), Rgba(0, 0, 0, 0.35f));
     canvas.Fill(inset.Translated(Vec2(0, 3)).Outline(2), Rgba(1, 1, 1, 0.18f));
@@ -84,9 +93,11 @@ void TitleArt::Plate(SpriteCanvas& canvas, float top, float bottom, bool stripes
         canvas.Fill(band, Rgba::Hex(0xF2C230));
         for (int i = -2; i < 6; ++i) {
             const float x = x0 + i * 26.0f;
-            canvas.Fill(Shape::Polygon({{x, bottom - 30}, {x + 13, bottom - 30}, {x + 13 + 60, top + 30}, {x + 60, top + 30}})
-                            .Intersect(band),
-                        Symbols::kInk);
+            canvas.Fill(
+                Shape::Polygon(
+                    {{x, bottom - 30}, {x + 13, bottom - 30}, {x + 13 + 60, top + 30}, {x + 60, top + 30}})
+                    .Intersect(band),
+                Symbols::kInk);
         }
         canvas.Fill(band.Outline(4), Symbols::kInk);
     }
@@ -103,7 +114,9 @@ void TitleArt::Letters(SpriteCanvas& canvas, const Shape& letters, float top, fl
     canvas.Shadow(letters, Vec2(0, 9), 8.0f, 0.6f);
     canvas.Fill(letters.Grown(9), Symbols::kInk);
     canvas.Fill(letters, Paint::Linear(Vec2(0, top), Vec2(0, bottom),
-                                       {{0.0f, Rgba::Hex(0xFFF4B8)}, {0.45f, Rgba::Hex(0xFFC93A)}, {0.55f, Rgba::Hex(0xF59A1A)},
+                                       {{0.0f, Rgba::Hex(0xFFF4B8)},
+                                        {0.45f, Rgba::Hex(0xFFC93A)},
+                                        {0.55f, Rgba::Hex(0xF59A1A)},
                                         {1.0f, Rgba::Hex(0xC2570E)}}));
     // A bright line along the top edge of every stroke.
     canvas.Fill(letters.Intersect(letters.Translated(Vec2(0, 5))).Subtract(letters.Translated(Vec2(0, 11))),
@@ -126,10 +139,12 @@ SpriteCanvas TitleArt::Chinese() {
     Plate(canvas, 236, 470, true);
     const float size = 176, pen = 34, gap = 44;
     const float x0 = 512 - size - gap / 2;
-    const Shape letters = Hanzi(kTan, Vec2(x0, 252), size, pen) | Hanzi(kKe, Vec2(x0 + size + gap, 252), size, pen);
+    const Shape letters =
+        Hanzi(kTan, Vec2(x0, 252), size, pen) | Hanzi(kKe, Vec2(x0 + size + gap, 252), size, pen);
     Letters(canvas, letters, 252, 252 + size);
     // The English name on a red ribbon under the plate.
-    const Shape ribbon = Shape::Polygon({{352, 440}, {672, 440}, {700, 472}, {672, 504}, {352, 504}, {324, 472}});
+    const Shape ribbon =
+        Shape::Polygon({{352, 440}, {672, 440}, {700, 472}, {672, 504}, {352, 504}, {324, 472}});
     canvas.Shadow(ribbon, Vec2(0, 5), 8.0f);
     canvas.Fill(ribbon.Grown(5), Symbols::kInk);
     canvas.Fill(ribbon, Paint::Linear(Vec2(0, 440), Rgba::Hex(0xE2423A), Vec2(0, 504), Rgba::Hex(0x8E1C18)));

@@ -131,7 +131,8 @@ SpriteCanvas UiSprites::Hand() {
     // A right hand pointing up with the index finger; the finger tip sits near the top middle.
     const Shape finger = Shape::Segment({112, 34}, {112, 150}, 40);
     const Shape palm = Shape::RoundRect({88, 118}, {200, 222}, 34);
-    const Shape folded = Shape::Segment({146, 128}, {146, 150}, 34) | Shape::Segment({176, 134}, {176, 156}, 32) |
+    const Shape folded = Shape::Segment({146, 128}, {146, 150}, 34) |
+                         Shape::Segment({176, 134}, {176, 156}, 32) |
                          Shape::Segment({202, 146}, {202, 166}, 28);
     const Shape thumb = Shape::Segment({96, 190}, {62, 140}, 34);
     const Shape hand = (finger | palm | folded | thumb).Grown(-2).Grown(2);
@@ -143,8 +144,9 @@ SpriteCanvas UiSprites::Hand() {
     canvas.Fill(hand, Paint::Linear(Vec2(60, 40), Rgba::Hex(0xFFFFFF), Vec2(210, 230), Rgba::Hex(0xD9DEE5)));
     // Finger creases and the nail.
     const Rgba crease = Rgba::Hex(0x9AA3AE);
-    for (const Shape& s : {Shape::Segment({136, 140}, {136, 160}, 3), Shape::Segment({162, 144}, {162, 164}, 3),
-                           Shape::Segment({190, 152}, {190, 170}, 3), Shape::Segment({100, 112}, {124, 112}, 3)})
+    for (const Shape& s :
+         {Shape::Segment({136, 140}, {136, 160}, 3), Shape::Segment({162, 144}, {162, 164}, 3),
+          Shape::Segment({190, 152}, {190, 170}, 3), Shape::Segment({100, 112}, {124, 112}, 3)})
         canvas.Fill(s, crease);
     canvas.Fill(Shape::RoundRect({100, 26}, {124, 52}, 10), Rgba::Hex(0xEEF1F5));
     canvas.Fill(Shape::RoundRect({100, 26}, {124, 52}, 10).Outline(3), crease);
@@ -157,7 +159,8 @@ SpriteCanvas UiSprites::Button(std::uint32_t hex) {
     const Shape body = Shape::RoundRect({8, 8}, {376, 116}, 30);
     canvas.Shadow(body, Vec2(0, 5), 6, 0.5f);
     canvas.Fill(body.Grown(4), Symbols::kInk);
-    canvas.Fill(body, Paint::Linear(Vec2(0, 8), Vec2(0, 116), {{0.0f, c.Shade(0.35f)}, {0.5f, c}, {1.0f, c.Shade(-0.4f)}}));
+    canvas.Fill(body, Paint::Linear(Vec2(0, 8), Vec2(0, 116),
+                                    {{0.0f, c.Shade(0.35f)}, {0.5f, c}, {1.0f, c.Shade(-0.4f)}}));
     // A glossy top half and a thin inner light.
     canvas.Fill(Shape::RoundRect({20, 14}, {364, 58}, 22), Rgba(1, 1, 1, 0.18f), 3.0f);
     canvas.Fill(body.Grown(-4).Outline(2), Rgba(1, 1, 1, 0.25f));
@@ -167,11 +170,13 @@ SpriteCanvas UiSprites::Button(std::uint32_t hex) {
 SpriteCanvas UiSprites::UpgradeIcon() {
     SpriteCanvas canvas(256, 256);
     const Vec2 c(128, 128);
-    canvas.Fill(Shape::Circle(c, 122), Paint::Radial(c, 122, Rgba::Hex(0xFFE680, 0.55f), Rgba::Hex(0xFFB020, 0.0f)), 30);
+    canvas.Fill(Shape::Circle(c, 122),
+                Paint::Radial(c, 122, Rgba::Hex(0xFFE680, 0.55f), Rgba::Hex(0xFFB020, 0.0f)), 30);
     const Shape gear = Symbols::Gear(c, 100, 10);
     canvas.Fill(gear.Grown(7), Symbols::kInk);
     canvas.Fill(gear, Paint::Linear(Vec2(0, 28), Rgba::Hex(0xFFE27A), Vec2(0, 228), Rgba::Hex(0xC98A12)));
-    canvas.Fill(Shape::Circle(c, 66), Paint::Linear(Vec2(0, 62), Rgba::Hex(0x2F7A3A), Vec2(0, 194), Rgba::Hex(0x16451E)));
+    canvas.Fill(Shape::Circle(c, 66),
+                Paint::Linear(Vec2(0, 62), Rgba::Hex(0x2F7A3A), Vec2(0, 194), Rgba::Hex(0x16451E)));
     canvas.Fill(Shape::Ring(c, 66, 6), Symbols::kInk);
     const Shape arrow = Symbols::Arrow(Vec2(128, 176), Vec2(128, 72), 26, 50);
     canvas.Fill(arrow.Grown(5), Symbols::kInk);
@@ -188,8 +193,11 @@ SpriteCanvas UiSprites::WhiteSquare() {
 SpriteCanvas UiSprites::SoftCircle() {
     SpriteCanvas canvas(128, 128);
     const Vec2 c(64, 64);
-    canvas.Fill(Shape::Circle(c, 64), Paint::Radial(c, 64, {{0.0f, Rgba(1, 1, 1, 1)}, {0.35f, Rgba(1, 1, 1, 0.75f)},
-                                                            {0.7f, Rgba(1, 1, 1, 0.25f)}, {1.0f, Rgba(1, 1, 1, 0)}}));
+    canvas.Fill(Shape::Circle(c, 64), Paint::Radial(c, 64,
+                                                    {{0.0f, Rgba(1, 1, 1, 1)},
+                                                     {0.35f, Rgba(1, 1, 1, 0.75f)},
+                                                     {0.7f, Rgba(1, 1, 1, 0.25f)},
+                                                     {1.0f, Rgba(1, 1, 1, 0)}}));
     return canvas;
 }
 
@@ -222,7 +230,8 @@ SpriteCanvas UiSprites::StickPad() {
     canvas.Fill(Shape::Circle(c, 120), Paint::Radial(c, 120, Rgba(0, 0, 0, 0.1f), Rgba(0, 0, 0, 0.4f)));
     canvas.Fill(Shape::Ring(c, 116, 6), Rgba(1, 1, 1, 0.7f));
     for (float side : {-1.0f, 1.0f}) {
-        const Shape chevron = Shape::Polygon({{c.x + side * 104, c.y}, {c.x + side * 80, c.y - 20}, {c.x + side * 80, c.y + 20}});
+        const Shape chevron = Shape::Polygon(
+            {{c.x + side * 104, c.y}, {c.x + side * 80, c.y - 20}, {c.x + side * 80, c.y + 20}});
         canvas.Fill(chevron, Rgba(1, 1, 1, 0.8f));
     }
     return canvas;
@@ -233,7 +242,8 @@ SpriteCanvas UiSprites::StickKnob() {
     const Vec2 c(64, 64);
     canvas.Shadow(Shape::Circle(c, 52), Vec2(0, 4), 8, 0.5f);
     canvas.Fill(Shape::Circle(c, 56), Rgba(1, 1, 1, 0.9f));
-    canvas.Fill(Shape::Circle(c, 50), Paint::Linear(Vec2(0, 14), Rgba::Hex(0x5C6875), Vec2(0, 114), Rgba::Hex(0x1E242B)));
+    canvas.Fill(Shape::Circle(c, 50),
+                Paint::Linear(Vec2(0, 14), Rgba::Hex(0x5C6875), Vec2(0, 114), Rgba::Hex(0x1E242B)));
     canvas.Fill(Shape::Circle(c - Vec2(12, 14), 18), Rgba(1, 1, 1, 0.18f), 14);
     return canvas;
 }
@@ -255,7 +265,8 @@ SpriteCanvas UiSprites::RepairIcon() {
 SpriteCanvas UiSprites::SoundIcon() {
     SpriteCanvas canvas(128, 128);
     HudDisc(canvas);
-    const Shape speaker = Shape::Rect({30, 50}, {46, 78}) | Shape::Polygon({{44, 50}, {66, 32}, {66, 96}, {44, 78}});
+    const Shape speaker =
+        Shape::Rect({30, 50}, {46, 78}) | Shape::Polygon({{44, 50}, {66, 32}, {66, 96}, {44, 78}});
     canvas.Fill(speaker.Grown(1), kWhite);
     canvas.Fill(Shape::Arc(Vec2(66, 64), 16, -45, 45, 7), kWhite);
     canvas.Fill(Shape::Arc(Vec2(66, 64), 30, -45, 45, 7), kWhite);

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         const int sounds = ironlane::mediagen::SoundSet::WriteAll(out);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("mediagen: %d sprites, %d sounds in %s (%.0f ms)\n", sprites, sounds, out.string().c_str(), ms);
+        std::printf("mediagen: %d sprites, %d sounds in %s (%.0f ms)\n", sprites, sounds,
+                    out.string().c_str(), ms);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mediagen: %s\n", e.what());
         return 1;

@@ -16,7 +16,8 @@ struct Recorder {
         p.onInitFailed.Add(this, [this](std::string) { events.push_back("initFailed"); });
         p.onVideoShown.Add(this, [this](std::string) { events.push_back("shown"); });
         p.onVideoShowFailed.Add(this, [this](std::string) { events.push_back("showFailed"); });
-        p.onAvailabilityChanged.Add(this, [this](bool a) { events.push_back(a ? "available" : "unavailable"); });
+        p.onAvailabilityChanged.Add(this,
+                                    [this](bool a) { events.push_back(a ? "available" : "unavailable"); });
         p.onVideoEnded.Add(this, [this](std::string) { events.push_back("ended"); });
     }
 };

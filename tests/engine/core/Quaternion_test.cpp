@@ -9,19 +9,19 @@ TEST(Quaternion, EulerFollowsYawPitchRollAndLeftHandedAxes) {
     EXPECT_EQ(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3(1, 0, 0));
     Vector3 nose = Quaternion::Euler(30, 0, 0) * Vector3::forward();
     EXPECT_LT(nose.y, 0.0f);  // positive pitch turns the nose down
-    Quaternion composed = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+    Quaternion composed = Quaternion::AngleAxis(40, Vector3::up()) *
+                          Quaternion::AngleAxis(20, Vector3::right()) *
                           Quaternion::AngleAxis(10, Vector3::forward());
     EXPECT_EQ(Quaternion::Euler(20, 40, 10), composed);
 }
 
 TEST(Quaternion, EulerReadBackMapsIntoZeroTo360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{0, 0, -45}, {0, 0, 315}},
-        {{45, 180, 0}, {45, 180, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
+        {{0, 0, -45}, {0, 0, 315}},   {{45, 180, 0}, {45, 180, 0}},
     };
     for (const auto& c : cases) {
         Vector3 e = Quaternion::Euler(c.in).eulerAngles();

@@ -1,6 +1,7 @@
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 
 using namespace engine;

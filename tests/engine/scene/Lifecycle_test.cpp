@@ -67,8 +67,8 @@ TEST_F(LifecycleTest, LoadedTreeGetsAwakeAndOnEnableForAllBeforeAnyStart) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
     g_log.clear();
     loop.RunFrame(0.02);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
-                                               "B.Update"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                               "A.Update", "B.Update"}));
     // The inactive object wakes when first switched on, and starts before its first update.
     g_log.clear();
     c->SetActive(true);
@@ -143,9 +143,7 @@ TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
     MakeProbe(scene, "P");
-    auto fixedCount = [&] {
-        return std::count(g_log.begin(), g_log.end(), std::string("P.FixedUpdate"));
-    };
+    auto fixedCount = [&] { return std::count(g_log.begin(), g_log.end(), std::string("P.FixedUpdate")); };
     for (int i = 0; i < 60; ++i) loop.RunFrame(1.0 / 60);
     EXPECT_EQ(fixedCount(), 50);
     g_log.clear();

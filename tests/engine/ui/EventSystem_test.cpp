@@ -33,7 +33,8 @@ public:
     void Log(const char* what) { g_log.push_back(gameObject()->name() + "." + what); }
     void OnPointerEnter(const PointerEventData&) override {
         Log("Enter");
-        if (logHeldOnEnter) g_log.push_back(gameObject()->scene()->Service<Input>().pointerHeld() ? "held" : "not held");
+        if (logHeldOnEnter)
+            g_log.push_back(gameObject()->scene()->Service<Input>().pointerHeld() ? "held" : "not held");
     }
     void OnPointerExit(const PointerEventData&) override { Log("Exit"); }
     void OnPointerDown(const PointerEventData&) override { Log("Down"); }
@@ -51,7 +52,9 @@ public:
 class EnterOnly : public Behaviour, public IPointerEnterHandler, public IPointerExitHandler {
     ENGINE_COMPONENT(EnterOnly)
 public:
-    void OnPointerEnter(const PointerEventData&) override { g_log.push_back(gameObject()->name() + ".Enter"); }
+    void OnPointerEnter(const PointerEventData&) override {
+        g_log.push_back(gameObject()->name() + ".Enter");
+    }
     void OnPointerExit(const PointerEventData&) override { g_log.push_back(gameObject()->name() + ".Exit"); }
 };
 
@@ -85,7 +88,10 @@ public:
     void OnBeginDrag(const PointerEventData&) override { g_log.push_back("scroll.BeginDrag"); }
     void OnDrag(const PointerEventData&) override { g_log.push_back("scroll.Drag"); }
 };
-class DownUpClick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class DownUpClick : public Behaviour,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler,
+                    public IPointerClickHandler {
     ENGINE_COMPONENT(DownUpClick)
 public:
     void OnPointerDown(const PointerEventData&) override { g_log.push_back("btn.Down"); }
@@ -101,7 +107,8 @@ protected:
     }
     // A full-screen-ish target at the centre, with its graphic.
     template <class T = Recorder>
-    T* Target(const std::string& name, Vector2 pos = {0, 0}, Vector2 size = {400, 400}, Transform* parent = nullptr) {
+    T* Target(const std::string& name, Vector2 pos = {0, 0}, Vector2 size = {400, 400},
+              Transform* parent = nullptr) {
         Image* img = ui.ImageAt(name, pos, size, parent);
         return img->gameObject()->AddComponent<T>();
     }
@@ -148,7 +155,10 @@ TEST_F(EventSystemTest, DragStartsAtTenPixelsFromThePress) {
         {"still", {0, 0}, {}, {"t.Up", "t.Click", "t.Exit"}},
         {"9.9 px", {7, 7}, {}, {"t.Up", "t.Click", "t.Exit"}},
         {"10 px", {6, 8}, {"t.BeginDrag", "t.Drag"}, {"t.Up", "t.Click", "t.EndDrag", "t.Exit"}},
-        {"far, still on it", {0, -150}, {"t.BeginDrag", "t.Drag"}, {"t.Up", "t.Click", "t.EndDrag", "t.Exit"}},
+        {"far, still on it",
+         {0, -150},
+         {"t.BeginDrag", "t.Drag"},
+         {"t.Up", "t.Click", "t.EndDrag", "t.Exit"}},
     };
     Target("t");
     for (const Case& c : cases) {

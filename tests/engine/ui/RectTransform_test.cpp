@@ -13,7 +13,9 @@ void ExpectNear(Vector2 a, Vector2 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.y, b.y, tol);
 }
 
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -37,15 +39,40 @@ TEST(RectTransform, AnchorsPivotAndSizeGiveTheScreenRectangle) {
         Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
         Vector2 size, pivotOnScreen, lowerLeftOnScreen;
     } cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {200, 100}, {270, 585}, {220, 560}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {200, 100},
+         {270, 585},
+         {220, 560}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {100, 50}, {5, 10}, {5, 10}},
-        {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {80, 80}, {80, 80}, {520, 1140}, {480, 1100}},
-        {"stretched across, inset", {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {-40, 120}, {1040, 120}, {270, 50}, {10, 50}},
+        {"top-right, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-40, -60},
+         {80, 80},
+         {80, 80},
+         {520, 1140},
+         {480, 1100}},
+        {"stretched across, inset",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 100},
+         {-40, 120},
+         {1040, 120},
+         {270, 50},
+         {10, 50}},
         {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1080, 2340}, {270, 585}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RectTransform* rt = ui.Rect(c.what, c.anchored, c.sizeDelta, nullptr, c.anchorMin, c.anchorMax, c.pivot);
+        RectTransform* rt =
+            ui.Rect(c.what, c.anchored, c.sizeDelta, nullptr, c.anchorMin, c.anchorMax, c.pivot);
         ExpectNear(rt->size(), c.size);
         ExpectNear(XY(rt->position()), c.pivotOnScreen);
         ExpectNear(rt->worldCorners()[0], c.lowerLeftOnScreen);

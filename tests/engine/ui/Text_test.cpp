@@ -1,8 +1,9 @@
+#include "engine/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
 
 using namespace engine;

@@ -23,9 +23,11 @@ public:
     ~UiScene() { engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
 
     // A plain rectangle under `parent` (the canvas by default).
-    engine::RectTransform* Rect(const std::string& name, engine::Vector2 anchoredPosition, engine::Vector2 size,
-                                engine::Transform* parent = nullptr, engine::Vector2 anchorMin = {0.5f, 0.5f},
-                                engine::Vector2 anchorMax = {0.5f, 0.5f}, engine::Vector2 pivot = {0.5f, 0.5f}) {
+    engine::RectTransform* Rect(const std::string& name, engine::Vector2 anchoredPosition,
+                                engine::Vector2 size, engine::Transform* parent = nullptr,
+                                engine::Vector2 anchorMin = {0.5f, 0.5f},
+                                engine::Vector2 anchorMax = {0.5f, 0.5f},
+                                engine::Vector2 pivot = {0.5f, 0.5f}) {
         engine::GameObject* go = scene.CreateGameObject(name, parent ? parent : canvasObject->transform());
         engine::RectTransform* rt = engine::RectTransform::Ensure(go);
         rt->SetAnchors(anchorMin, anchorMax);

@@ -1,9 +1,10 @@
 // The camera rig: its glides between viewpoints, field of view, circling, following and effects.
+#include "camera/CamFlower.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "camera/CamFlower.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/GameObject.h"

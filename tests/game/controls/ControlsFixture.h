@@ -49,7 +49,8 @@ protected:
     // The camera holder's place in the rig, and how far it is from one of the rig's viewpoints.
     engine::Vector3 CameraPos() { return game.Find("CamRoot/Cam")->transform()->localPosition(); }
     float CameraDistanceTo(const std::string& viewpoint) {
-        return engine::Vector3::Distance(CameraPos(), game.Find("CamRoot/" + viewpoint)->transform()->localPosition());
+        return engine::Vector3::Distance(CameraPos(),
+                                         game.Find("CamRoot/" + viewpoint)->transform()->localPosition());
     }
     engine::GameObject* Pressed() { return game.scene().Service<engine::EventSystem>().pressedObject(); }
     engine::GameObject* Marker(const char* name) { return game.Find(std::string(kStick) + "/" + name); }

@@ -1,6 +1,7 @@
+#include "controls/JoyStickUtil.h"
+
 #include <cmath>
 
-#include "controls/JoyStickUtil.h"
 #include "engine/audio/LowPassFilter.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,8 @@ TEST_F(Aim, OnePixelMoveStartsAnAimAndItsReleaseFiresTheMainGunNotTheGuns) {
     EXPECT_TRUE(JoyStickUtil::isdraging);
     EXPECT_FLOAT_EQ(TimeScale(), 0.2f);
     EXPECT_TRUE(Marker("ico_cann")->activeSelf());
-    EXPECT_TRUE(game.Find(std::string(kStick) + "/ico_cann/Slider")->activeSelf()) << "the gauge shows while aiming";
+    EXPECT_TRUE(game.Find(std::string(kStick) + "/ico_cann/Slider")->activeSelf())
+        << "the gauge shows while aiming";
     EXPECT_GE(drags, 1) << "every aim frame reports the aim point";
 
     game.PointerUp(kStickX + 1.0f, kStickY);
@@ -155,7 +157,8 @@ TEST_F(Aim, AllowanceCountsRealTimeThenTheAimGoesOnAtNormalSpeedUntilRelease) {
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     game.StepSeconds(0.25);
     EXPECT_FLOAT_EQ(filter->cutoffFrequency(), 22000.0f);
-    EXPECT_FLOAT_EQ(game.Field(kStick, "JoyStickUtil", "blt_timer").get<float>(), 1.0f) << "refilled at the end";
+    EXPECT_FLOAT_EQ(game.Field(kStick, "JoyStickUtil", "blt_timer").get<float>(), 1.0f)
+        << "refilled at the end";
 }
 
 TEST_F(Aim, BulletTimeMufflesTheMusicAFifthOfTheWayEachFrame) {

@@ -1,5 +1,6 @@
-#include "controls/ButtonPlus.h"
 #include "controls/TouchUtil.h"
+
+#include "controls/ButtonPlus.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/controls/ControlsFixture.h"
 
@@ -12,7 +13,8 @@ using Pad = ControlsTest;
 constexpr float kHalfTravel = 340.0f;
 
 float KnobX(GameHarness& game) {
-    auto* knob = dynamic_cast<engine::RectTransform*>(game.Find("Canvas/Game/PlayerCtrl/TouchUtil/stk")->transform());
+    auto* knob =
+        dynamic_cast<engine::RectTransform*>(game.Find("Canvas/Game/PlayerCtrl/TouchUtil/stk")->transform());
     return knob->anchoredPosition().x;
 }
 

@@ -10,7 +10,8 @@ namespace ironlane {
 TEST(HitFlash, EachCursorsFlashFadesOutAfterAHit) {
     GameHarness game;
     game.Step(2);
-    for (const char* path : {"Canvas/Game/PlayerCtrl/PlayerTankAim/hitFlash", "Canvas/Game/PlayerCtrl/PlayerMGAim/hitFlash"}) {
+    for (const char* path :
+         {"Canvas/Game/PlayerCtrl/PlayerTankAim/hitFlash", "Canvas/Game/PlayerCtrl/PlayerMGAim/hitFlash"}) {
         engine::GameObject* flash = game.Find(path);
         ASSERT_NE(flash, nullptr) << path;
         auto* anim = flash->GetComponent<engine::Animation>();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
-#include "engine/assets/Resources.h"
 #include "game/GameTools.h"
 #include "support/GameHarness.h"
 
@@ -103,10 +103,18 @@ const Entry kScene[] = {
     {"Canvas/Game/PlayerCtrl/JoyStickUtil/ico_cann/Slider", {"Slider"}, Active::No, "", ""},
     {"Canvas/Game/PlayerCtrl/PlayerTankAim", {"Slider", "FadeGroup"}, Active::Yes, "", ""},
     {"Canvas/Game/PlayerCtrl/PlayerTankAim/KillsHolder", {"PlayerKillHint"}, Active::Yes, "", ""},
-    {"Canvas/Game/PlayerCtrl/PlayerTankAim/KillsHolder/mask", {"RectTransform", "FadeGroup"}, Active::No, "", ""},
+    {"Canvas/Game/PlayerCtrl/PlayerTankAim/KillsHolder/mask",
+     {"RectTransform", "FadeGroup"},
+     Active::No,
+     "",
+     ""},
     {"Canvas/Game/PlayerCtrl/PlayerMGAim", {"Slider", "FadeGroup"}, Active::Yes, "", ""},
     {"Canvas/Game/PlayerCtrl/PlayerMGAim/KillsHolder", {"PlayerKillHint"}, Active::Yes, "", ""},
-    {"Canvas/Game/PlayerCtrl/PlayerMGAim/KillsHolder/mask", {"RectTransform", "FadeGroup"}, Active::No, "", ""},
+    {"Canvas/Game/PlayerCtrl/PlayerMGAim/KillsHolder/mask",
+     {"RectTransform", "FadeGroup"},
+     Active::No,
+     "",
+     ""},
     {"Canvas/Game/PlayerCtrl/btn_pause", {"Button"}, Active::Yes, "", ""},
     {"Canvas/Game/PlayerCtrl/btn_repair", {"ButtonPlus"}, Active::Yes, "", ""},
     {"Canvas/Game/PlayerCtrl/sld_repairing", {"Slider"}, Active::No, "", ""},
@@ -151,23 +159,54 @@ TEST(SceneContract, EveryLookedUpObjectExistsWithItsKindsStateTagAndLayer) {
 TEST(SceneContract, TheRegistryFindsEverythingItLooksUp) {
     GameHarness game;
     GameTools* t = GameTools::Init();
-    const void* fields[] = {t->main_canvas, t->camFlower, t->player, t->bgmPassFilter, t->bgm, t->mainUI_root,
-                            t->mainBtns_root, t->sound_Music_State, t->selectSkills, t->tutorial_State,
-                            t->btn_startGame, t->img_title, t->btn_endGame, t->pauseBtns_root, t->btn_resume,
-                            t->btn_backMain, t->aD_ExtraLife_State, t->gmovUI_root, t->btn_back, t->btn_againe,
-                            t->txt_Allscore, t->inGameUI_root, t->playerHUD, t->playerCtrl, t->touchUtil,
-                            t->nowSkill_State, t->joyStickUtil, t->cannonCursor, t->mgCursor, t->btn_pause,
-                            t->btn_repair, t->sld_repairing, t->txt_repair, t->txt_nowscore,
-                            t->img_playerLifeHolder, t->mgHint, t->cannonHint, t->sld_bltiming, t->mixer_sfx,
+    const void* fields[] = {t->main_canvas,
+                            t->camFlower,
+                            t->player,
+                            t->bgmPassFilter,
+                            t->bgm,
+                            t->mainUI_root,
+                            t->mainBtns_root,
+                            t->sound_Music_State,
+                            t->selectSkills,
+                            t->tutorial_State,
+                            t->btn_startGame,
+                            t->img_title,
+                            t->btn_endGame,
+                            t->pauseBtns_root,
+                            t->btn_resume,
+                            t->btn_backMain,
+                            t->aD_ExtraLife_State,
+                            t->gmovUI_root,
+                            t->btn_back,
+                            t->btn_againe,
+                            t->txt_Allscore,
+                            t->inGameUI_root,
+                            t->playerHUD,
+                            t->playerCtrl,
+                            t->touchUtil,
+                            t->nowSkill_State,
+                            t->joyStickUtil,
+                            t->cannonCursor,
+                            t->mgCursor,
+                            t->btn_pause,
+                            t->btn_repair,
+                            t->sld_repairing,
+                            t->txt_repair,
+                            t->txt_nowscore,
+                            t->img_playerLifeHolder,
+                            t->mgHint,
+                            t->cannonHint,
+                            t->sld_bltiming,
+                            t->mixer_sfx,
                             t->mixer_music};
     for (size_t i = 0; i < std::size(fields); ++i) EXPECT_NE(fields[i], nullptr) << "registry field #" << i;
-    const std::string* paths[] = {&t->player_cannon, &t->player_mGbullet, &t->enemy_mGbullet, &t->enemy_AT_rocket,
-                                  &t->bulletfx_stone, &t->bulletfx_metal, &t->au_Cannon, &t->au_mg1, &t->au_mg2,
-                                  &t->au_mg3, &t->au_ATpao, &t->au_mgChiiii, &t->au_hited, &t->au_hitenemy,
-                                  &t->au_repair, &t->au_exp, &t->ico_skill_1, &t->ico_skill_2, &t->ico_skill_3,
-                                  &t->ico_skill_4, &t->ico_skill_5, &t->ico_skill_6, &t->ico_skill_7,
-                                  &t->ico_skill_8, &t->ico_skill_9, &t->ico_skill_10, &t->ico_skill_11,
-                                  &t->title_CN, &t->title_EN};
+    const std::string* paths[] = {
+        &t->player_cannon,  &t->player_mGbullet, &t->enemy_mGbullet, &t->enemy_AT_rocket, &t->bulletfx_stone,
+        &t->bulletfx_metal, &t->au_Cannon,       &t->au_mg1,         &t->au_mg2,          &t->au_mg3,
+        &t->au_ATpao,       &t->au_mgChiiii,     &t->au_hited,       &t->au_hitenemy,     &t->au_repair,
+        &t->au_exp,         &t->ico_skill_1,     &t->ico_skill_2,    &t->ico_skill_3,     &t->ico_skill_4,
+        &t->ico_skill_5,    &t->ico_skill_6,     &t->ico_skill_7,    &t->ico_skill_8,     &t->ico_skill_9,
+        &t->ico_skill_10,   &t->ico_skill_11,    &t->title_CN,       &t->title_EN};
     for (size_t i = 0; i < std::size(paths); ++i) EXPECT_FALSE(paths[i]->empty()) << "resource #" << i;
 }
 
@@ -186,9 +225,13 @@ TEST(SceneContract, EveryTemplateLoadsWithItsTagAndLayer) {
         {"Prefab/AT_rocket", "Enemy", "Enemy", {}},
         {"Prefab/en_Anti-tank_barrier", "Enemy", "Enemy", {}},
         {"Prefab/en_ATGUN", "Enemy", "Enemy", {"AT_rocket", "AT_rocket/launch_pos"}},
-        {"Prefab/en_Bunker", "Enemy", "Enemy",
+        {"Prefab/en_Bunker",
+         "Enemy",
+         "Enemy",
          {"en_AT_s_R/AT_rocket/launch_pos", "en_AT_s_L/AT_rocket/launch_pos", "MG/shoot_pos"}},
-        {"Prefab/en_ZeroFighter", "Enemy", "Enemy",
+        {"Prefab/en_ZeroFighter",
+         "Enemy",
+         "Enemy",
          {"mesh/LightPlane_FrontPropeller", "mesh/MG_L/shoot_pos", "mesh/MG_R/shoot_pos"}},
         {"Prefab/UpgradeStation", "", "", {"ico_upgrade"}},
         {"Prefab/UI/hpBar", "", "", {}},
@@ -209,8 +252,8 @@ TEST(SceneContract, EveryTemplateLoadsWithItsTagAndLayer) {
         }
         for (const char* c : t.children) EXPECT_NE(go->transform()->Find(c), nullptr) << t.path << " › " << c;
     }
-    for (const char* sound : {"au_Cannon", "au_hited", "au_hitenemy", "au_mg1", "au_mg2", "au_mg3", "au_ATpao",
-                              "au_chiii", "au_repair", "au_exp"}) {
+    for (const char* sound : {"au_Cannon", "au_hited", "au_hitenemy", "au_mg1", "au_mg2", "au_mg3",
+                              "au_ATpao", "au_chiii", "au_repair", "au_exp"}) {
         std::string path = std::string("Prefab/SFX/") + sound;
         engine::GameObject* go = engine::Resources::Instantiate(path, game.scene());
         ASSERT_NE(go, nullptr) << path;

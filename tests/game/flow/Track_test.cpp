@@ -9,7 +9,8 @@ TEST(SpawnWait, BaseIntervalPlusDrawKeptWithinBounds) {
     struct Case {
         float base, draw, wait;
     };
-    for (Case c : {Case{0.8f, -0.5f, 0.3f}, Case{0.3f, -0.5f, 0.05f}, Case{2.2f, 0.5f, 2.7f}, Case{120.0f, 0.0f, 100.0f}})
+    for (Case c : {Case{0.8f, -0.5f, 0.3f}, Case{0.3f, -0.5f, 0.05f}, Case{2.2f, 0.5f, 2.7f},
+                   Case{120.0f, 0.0f, 100.0f}})
         EXPECT_NEAR(GameController::SpawnWait(c.base, c.draw), c.wait, 1e-6) << c.base << " " << c.draw;
 }
 
@@ -98,7 +99,8 @@ TEST_F(FlowTest, TheCleanUpBoxDespawnsWhatIsLeftBehind) {
     StartGame();
     engine::SpawnPool* pool = engine::Pools::Get("pool");
     engine::Vector3 behind = game.Find("GameController/EnemyUnityDesPos")->transform()->position();
-    engine::GameObject* left = pool->Spawn("Prefab/en_Anti-tank_barrier", behind, engine::Quaternion::identity());
+    engine::GameObject* left =
+        pool->Spawn("Prefab/en_Anti-tank_barrier", behind, engine::Quaternion::identity());
     engine::GameObject* ahead = pool->Spawn("Prefab/en_Anti-tank_barrier", behind + engine::Vector3{0, 0, 60},
                                             engine::Quaternion::identity());
     game.Step(1);

@@ -42,8 +42,10 @@ protected:
         const Skill neutral[] = {Skill::MaxHPUp, Skill::OneMoreLife, Skill::RepareTimeLow, Skill::MgCDLow};
         std::string card;
         for (int i = 1; i <= 3 && card.empty(); ++i) {
-            auto* item = dynamic_cast<Item_playerSkill*>(game.FindComponent(kCards + std::to_string(i), "Item_playerSkill"));
-            if (item && item->skill && std::find(std::begin(neutral), std::end(neutral), item->skill->skill) != std::end(neutral))
+            auto* item = dynamic_cast<Item_playerSkill*>(
+                game.FindComponent(kCards + std::to_string(i), "Item_playerSkill"));
+            if (item && item->skill &&
+                std::find(std::begin(neutral), std::end(neutral), item->skill->skill) != std::end(neutral))
                 card = kCards + std::to_string(i);
         }
         ASSERT_FALSE(card.empty()) << "no card without a gun skill was dealt";

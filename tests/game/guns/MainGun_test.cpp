@@ -132,7 +132,8 @@ TEST_F(MainGunTest, TheGunRisesAtMostSeventeenDegreesAndNeverDipsBelowLevel) {
         // The turret faces the aim point, level.
         Vector3 flat = aimed - tank->gunHead->position();
         flat.y = 0.0f;
-        EXPECT_LT(Vector3::Distance(tank->gunHead->localRotation() * Vector3::forward(), flat.normalized()), 1e-3f);
+        EXPECT_LT(Vector3::Distance(tank->gunHead->localRotation() * Vector3::forward(), flat.normalized()),
+                  1e-3f);
         // Only a target on the gun's own line is the aimed enemy.
         if (c.height > 0.0f && !c.clamped) {
             ASSERT_NE(tank->aimingEnemy.get(), nullptr);
@@ -186,10 +187,11 @@ TEST_P(ReloadTest, TheNextAimStartsOnceTheReloadHasRunItsGameSeconds) {
     EXPECT_FALSE(tank->isloaded) << "and fires";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reload, ReloadTest,
-                         ::testing::Values(ReloadCase{"Base", {}, 2.0f},
-                                           ReloadCase{"TwoCannonCDLow", {Skill::CannonCDLow, Skill::CannonCDLow}, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reload, ReloadTest,
+    ::testing::Values(ReloadCase{"Base", {}, 2.0f},
+                      ReloadCase{"TwoCannonCDLow", {Skill::CannonCDLow, Skill::CannonCDLow}, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainGunTest, WhileReloadingADragNeitherSlowsTimeNorMovesTheCameraButATapFiresTheGuns) {
     StartGame();

@@ -51,7 +51,8 @@ TEST_F(SlowMotionTest, EveryClockOfTheWorldRunsAtAFifthWhileTheAllowanceCountsRe
     // marker (0.4 s tween) still shows, the guns fired only once or twice.
     const int shots = ShotsDuring(kFramesPerSecond - 1);
     const double slowGame = GameTime() - gameStart;
-    EXPECT_NEAR(slowGame, 0.2 + 2.0 / kFramesPerSecond, 0.01) << "the press frame and the aim's first ran at full speed";
+    EXPECT_NEAR(slowGame, 0.2 + 2.0 / kFramesPerSecond, 0.01)
+        << "the press frame and the aim's first ran at full speed";
     EXPECT_NEAR(double(game.scene().time().fixedStepCount() - stepsStart), slowGame / 0.02, 1.0);
     EXPECT_NEAR(tank->transform()->position().z - zStart, tank->move_speed * slowGame, 0.25f);
     EXPECT_TRUE(tapMarker->activeSelf()) << "its tween has run only a fifth of its time";

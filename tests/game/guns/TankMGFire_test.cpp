@@ -84,8 +84,8 @@ TEST_F(TankMGFireTest, ABulletHitScoresTheTruncatedDamageAndShowsItsHintBesideTh
     tank->StopTask(tank->rushingScroe);  // only the hits score here
     RightGun()->shoot_dmg = 9.99f;
     const Vector3 p = tank->transform()->position();
-    engine::GameObject* bunker =
-        engine::Pools::Get("pool")->Spawn("Prefab/en_Bunker", {p.x, 0.0f, p.z + 25.0f}, engine::Quaternion::identity());
+    engine::GameObject* bunker = engine::Pools::Get("pool")->Spawn(
+        "Prefab/en_Bunker", {p.x, 0.0f, p.z + 25.0f}, engine::Quaternion::identity());
     ASSERT_NE(bunker, nullptr);
     const std::string name = bunker->GetComponent<EnemyUnit>()->unitKillHint;
     const int scoreBefore = GameController::score;

@@ -34,17 +34,39 @@ struct Expected {
 Expected For(Skill s) {
     Expected e;
     switch (s) {
-        case Skill::MaxHPUp: e.max_hp = 150; break;
-        case Skill::CannonCDLow: e.gunload_time = 1; break;
-        case Skill::CannonAimBltUp: e.aimBlt_time = 4; break;
-        case Skill::CannonDmgUp: e.cannonDmg = 120; break;
-        case Skill::MgCDLow: e.overheat = 20; break;
-        case Skill::MgRecoilLow: e.mg_recoil = 0, e.isAutoAim = true; break;
-        case Skill::DoubleMg: e.isDoubleMg = true; break;
-        case Skill::MgDmgUp: e.shoot_dmg = 20; break;
-        case Skill::OneMoreLife: e.life = 3; break;
-        case Skill::RepareTimeLow: e.repTime = 4; break;
-        case Skill::ATKToRepare: e.atkRepare = 1.5f; break;
+        case Skill::MaxHPUp:
+            e.max_hp = 150;
+            break;
+        case Skill::CannonCDLow:
+            e.gunload_time = 1;
+            break;
+        case Skill::CannonAimBltUp:
+            e.aimBlt_time = 4;
+            break;
+        case Skill::CannonDmgUp:
+            e.cannonDmg = 120;
+            break;
+        case Skill::MgCDLow:
+            e.overheat = 20;
+            break;
+        case Skill::MgRecoilLow:
+            e.mg_recoil = 0, e.isAutoAim = true;
+            break;
+        case Skill::DoubleMg:
+            e.isDoubleMg = true;
+            break;
+        case Skill::MgDmgUp:
+            e.shoot_dmg = 20;
+            break;
+        case Skill::OneMoreLife:
+            e.life = 3;
+            break;
+        case Skill::RepareTimeLow:
+            e.repTime = 4;
+            break;
+        case Skill::ATKToRepare:
+            e.atkRepare = 1.5f;
+            break;
     }
     return e;
 }

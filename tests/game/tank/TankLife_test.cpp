@@ -39,9 +39,10 @@ TEST_F(TankLifeTest, AGameStartsWithTwoLivesTwoIconsAndOneGunInTheMiddle) {
     StartGame();
     PlayerTankUnit* t = Tank();
     ASSERT_EQ(t->lifes.size(), 8u);
-    EXPECT_EQ(PlayerTankUnit::playerLife - static_cast<int>(NowSkill_state::now_skills.size() == 1 &&
-                                                            NowSkill_state::now_skills[0] == Skill::OneMoreLife),
-              2);
+    EXPECT_EQ(
+        PlayerTankUnit::playerLife - static_cast<int>(NowSkill_state::now_skills.size() == 1 &&
+                                                      NowSkill_state::now_skills[0] == Skill::OneMoreLife),
+        2);
     EXPECT_EQ(IconsShown(), PlayerTankUnit::playerLife);
     EXPECT_TRUE(t->lifes[0]->gameObject()->activeSelf());
     EXPECT_TRUE(t->lifes[1]->gameObject()->activeSelf());
@@ -189,7 +190,7 @@ TEST_F(TankLifeTest, TheDisplayShowsOneDecimalAndTheBarBlendsATenthPerFrame) {
     EXPECT_FLOAT_EQ(t->hp_bar->fillAmount(), 0.05f);
     game.StepSeconds(3.0);
     EXPECT_NEAR(t->hp_bar->fillAmount(), 0.5f, 1e-3f);  // a full tank shows half
-    t->now_hp = 170.0f;  // gains are cut back after the frame's display
+    t->now_hp = 170.0f;                                 // gains are cut back after the frame's display
     game.Step(1);
     EXPECT_EQ(t->now_hp, 100.0f);
 }

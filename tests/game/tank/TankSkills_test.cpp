@@ -59,7 +59,8 @@ TEST_F(TankSkillsTest, EverySkillAndItsRepeat) {
     };
     const std::vector<Row> rows = {
         {{Skill::MaxHPUp}, [](PlayerTankUnit* t) { EXPECT_EQ(t->max_hp, 150.0f); }},
-        {{Skill::CannonCDLow, Skill::CannonCDLow}, [](PlayerTankUnit* t) { EXPECT_EQ(t->gunload_time, 0.5f); }},
+        {{Skill::CannonCDLow, Skill::CannonCDLow},
+         [](PlayerTankUnit* t) { EXPECT_EQ(t->gunload_time, 0.5f); }},
         {{Skill::CannonAimBltUp, Skill::CannonAimBltUp},
          [](PlayerTankUnit*) { EXPECT_EQ(PlayerTankUnit::aimBlt_time, 16.0f); }},
         {{Skill::CannonDmgUp, Skill::CannonDmgUp},
@@ -91,8 +92,10 @@ TEST_F(TankSkillsTest, EverySkillAndItsRepeat) {
                  EXPECT_EQ(g->bulletMat, "Material/bullet_s");
              }
          }},
-        {{Skill::OneMoreLife, Skill::OneMoreLife}, [](PlayerTankUnit*) { EXPECT_EQ(PlayerTankUnit::playerLife, 4); }},
-        {{Skill::RepareTimeLow, Skill::RepareTimeLow}, [](PlayerTankUnit* t) { EXPECT_EQ(t->repTime, 4.0f); }},
+        {{Skill::OneMoreLife, Skill::OneMoreLife},
+         [](PlayerTankUnit*) { EXPECT_EQ(PlayerTankUnit::playerLife, 4); }},
+        {{Skill::RepareTimeLow, Skill::RepareTimeLow},
+         [](PlayerTankUnit* t) { EXPECT_EQ(t->repTime, 4.0f); }},
         {{Skill::ATKToRepare, Skill::ATKToRepare}, [](PlayerTankUnit* t) { EXPECT_EQ(t->atkRepare, 1.5f); }},
     };
     for (const Row& row : rows) {

@@ -23,10 +23,10 @@ TEST(KillHintText, NamesTheHitAndTruncatesThePoints) {
         float dmg;
         const char* text;
     };
-    for (Case c : {Case{"Bunker", 80.9f, "Bunker   <size=42>+80</size>"},
-                   Case{"Zero", 9.99f, "Zero   <size=42>+9</size>"},
-                   Case{"AT gun", 100.0f, "AT gun   <size=42>+100</size>"},
-                   Case{"", 0.5f, "   <size=42>+0</size>"}})
+    for (Case c :
+         {Case{"Bunker", 80.9f, "Bunker   <size=42>+80</size>"},
+          Case{"Zero", 9.99f, "Zero   <size=42>+9</size>"},
+          Case{"AT gun", 100.0f, "AT gun   <size=42>+100</size>"}, Case{"", 0.5f, "   <size=42>+0</size>"}})
         EXPECT_EQ(PlayerKillHint::HitText(c.name, c.dmg), c.text) << c.dmg;
 }
 
@@ -46,7 +46,8 @@ protected:
     std::vector<engine::GameObject*> Lines(const char* list) {
         std::vector<engine::GameObject*> out;
         for (engine::Transform* t : game.Find(list)->transform()->children())
-            if (t->gameObject()->activeSelf() && !t->gameObject()->isQueuedForDestroy()) out.push_back(t->gameObject());
+            if (t->gameObject()->activeSelf() && !t->gameObject()->isQueuedForDestroy())
+                out.push_back(t->gameObject());
         return out;
     }
     static std::string TextOf(engine::GameObject* line) {
@@ -121,7 +122,8 @@ TEST_F(HintsTest, PopUpsFadeInAndAreGoneAfterTheirWaitPlusHalfASecondEachOnItsOw
     game.Step();
     auto* groupA = a->gameObject()->GetComponent<engine::FadeGroup>();
     EXPECT_FLOAT_EQ(groupA->alpha(), 1.0f) << "faded in over 0.2 s";
-    EXPECT_LT(b->gameObject()->GetComponent<engine::FadeGroup>()->alpha(), 0.2f) << "the second is just starting";
+    EXPECT_LT(b->gameObject()->GetComponent<engine::FadeGroup>()->alpha(), 0.2f)
+        << "the second is just starting";
 
     game.StepSeconds(1.4);  // 2.4 s into the first
     ASSERT_TRUE(a);

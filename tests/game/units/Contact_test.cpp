@@ -14,7 +14,8 @@ class SideLessUnit : public Unit {
 };
 
 // Fires a shot that stands still where it is spawned, with an exact damage.
-ProjectileUnit* StillShot(const std::string& path, engine::Vector3 at, float dmg, ProjectileUnit::HitReport report) {
+ProjectileUnit* StillShot(const std::string& path, engine::Vector3 at, float dmg,
+                          ProjectileUnit::HitReport report) {
     ProjectileUnit* shot = ProjectileUnit::Fire(path, at, engine::Vector3::forward(), std::move(report), dmg);
     if (shot) {
         shot->fly_speed = 0.0f;
@@ -44,7 +45,7 @@ TEST_F(ContactTest, PlayerShotAndEnemy) {
     ProjectileUnit* shot = StillShot(kPlayerBullet, {0, 0.8f, 30}, 10.0f, Recorder(reports, &hints));
     game.Step(2);
     EXPECT_FLOAT_EQ(barrier->now_hp, barrier->max_hp - 10.0f);  // the enemy loses the shot's roll
-    EXPECT_FALSE(Spawned(shot));                                 // the shot goes back at once
+    EXPECT_FALSE(Spawned(shot));                                // the shot goes back at once
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FLOAT_EQ(reports[0], 10.0f);
     EXPECT_EQ(hints[0], "barrier Hit");
@@ -54,7 +55,8 @@ TEST_F(ContactTest, EnemyShotAndTank) {
     IRONLANE_NEEDS_POOL_REUSE();
     PlayerTankUnit* tank = Tank();
     const float hp = tank->now_hp;
-    ProjectileUnit* shot = StillShot(kEnemyBullet, tank->transform()->position() + engine::Vector3{0, 1, 0}, 7.0f, nullptr);
+    ProjectileUnit* shot =
+        StillShot(kEnemyBullet, tank->transform()->position() + engine::Vector3{0, 1, 0}, 7.0f, nullptr);
     game.Step(2);
     EXPECT_FLOAT_EQ(tank->now_hp, hp - 7.0f);
     EXPECT_FALSE(Spawned(shot));
@@ -89,8 +91,8 @@ TEST_F(ContactTest, SameSideAndNonUnitsDoNothing) {
     PlayerTankUnit* tank = Tank();
     const float hp = tank->now_hp;
     std::vector<float> reports;
-    ProjectileUnit* own = StillShot(kPlayerBullet, tank->transform()->position() + engine::Vector3{0, 1, 0}, 10.0f,
-                                    Recorder(reports));
+    ProjectileUnit* own = StillShot(kPlayerBullet, tank->transform()->position() + engine::Vector3{0, 1, 0},
+                                    10.0f, Recorder(reports));
     // An enemy-tagged object without a unit.
     engine::GameObject* rock = game.scene().CreateGameObject("rock");
     rock->SetTag("Enemy");

@@ -55,7 +55,8 @@ TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
     for (engine::GameObject* go : Named("au_exp"))
         exploded = exploded || (go->activeSelf() && go->transform()->position() == at);
     EXPECT_TRUE(exploded);
-    EXPECT_EQ(CountActive("SmallExplosionEffect") + CountActive("BigExplosionEffect"), e->desFx.empty() ? 0 : 1);
+    EXPECT_EQ(CountActive("SmallExplosionEffect") + CountActive("BigExplosionEffect"),
+              e->desFx.empty() ? 0 : 1);
 
     // The next spawn of the same object starts full with its bar hidden.
     EnemyUnit* again = SpawnEnemy(kBarrier, {0, 0, 40});

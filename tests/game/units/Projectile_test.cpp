@@ -17,7 +17,8 @@ TEST_F(ProjectileTest, AShellHitRollsOnceForTheEnemyAndOnceForTheReport) {
     std::vector<float> reports;
     for (int i = 0; i < 5; ++i) {
         const float before = target->now_hp;
-        ProjectileUnit* shell = ProjectileUnit::Fire(kShell, {0, 0.8f, 29}, Vector3::forward(), Recorder(reports), 80.0f);
+        ProjectileUnit* shell =
+            ProjectileUnit::Fire(kShell, {0, 0.8f, 29}, Vector3::forward(), Recorder(reports), 80.0f);
         ASSERT_NE(shell, nullptr);
         ASSERT_GT(shell->randcof, 0.0f);
         game.Step(2);  // a frame of 1/60 s does not always hold a physics step
@@ -52,7 +53,8 @@ TEST_F(ProjectileTest, AnEarlyHitLeavesNoTimerForTheNextLife) {
     IRONLANE_NEEDS_POOL_REUSE();
     SpawnEnemy(kBarrier, {0, 0, 30});
     std::vector<float> reports;
-    ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 0.8f, 0}, Vector3::forward(), Recorder(reports), 10.0f);
+    ProjectileUnit* shot =
+        ProjectileUnit::Fire(kPlayerBullet, {0, 0.8f, 0}, Vector3::forward(), Recorder(reports), 10.0f);
     game.StepSeconds(0.6);  // 60 units/s: the hit comes at about 0.5 s
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_FALSE(Spawned(shot));
@@ -70,14 +72,16 @@ TEST_F(ProjectileTest, ZeroDamageKeepsTheShotsDamageAndAReportIsReplacedOnEveryF
     engine::SpawnPool* pool = Pool();
     pool->Despawn(shot->gameObject());
     std::vector<float> reports;
-    ProjectileUnit* again = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), Recorder(reports), 0.0f);
+    ProjectileUnit* again =
+        ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), Recorder(reports), 0.0f);
     ASSERT_EQ(again, shot);
     EXPECT_EQ(again->dmg_base, 33.0f);
     pool->Despawn(again->gameObject());
     again = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 0.0f);
     EXPECT_FALSE(static_cast<bool>(again->onHitEvent));
     // The tagged form gives its side.
-    ProjectileUnit* tagged = ProjectileUnit::Fire(kPlayerBullet, {0, 40, 0}, Vector3::up(), "Enemy", nullptr, 1.0f);
+    ProjectileUnit* tagged =
+        ProjectileUnit::Fire(kPlayerBullet, {0, 40, 0}, Vector3::up(), "Enemy", nullptr, 1.0f);
     EXPECT_EQ(tagged->gameObject()->tag(), "Enemy");
     EXPECT_EQ(tagged->GetSelfTag(), "Enemy");
 }
