@@ -10,36 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -117,14 +93,14 @@ Track& SharedTrack() {
 }
 
 void Measure(benchmark::State& state, long allocationsBefore) {
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - allocationsBefore),
+    state.counters["allocs/iter"] = benchmark::Counter(double(bench::Allocations() - allocationsBefore),
                                                        benchmark::Counter::kAvgIterations);
 }
 
 void BM_StepWithContacts(benchmark::State& state) {
     Track& t = SharedTrack();
     for (int i = 0; i < 200; ++i) t.Step();  // let the buffers grow to their working size
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     size_t contacts = 0, enters = 0;
     for (auto _ : state) {
         t.Step();
@@ -160,7 +136,7 @@ void BM_Raycast100(benchmark::State& state) {
     size_t i = 0, hits = 0;
     const LayerMask mask(~0u);
     t.world.Raycast(probes[0].origin, probes[0].direction, 100, mask, hit);
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) {
         const Probe& p = probes[i++ & 1023];
         hits += t.world.Raycast(p.origin, p.direction, 100, mask, hit);
@@ -179,7 +155,7 @@ void BM_OverlapBox(benchmark::State& state) {
     found.reserve(64);
     const Vector3 half{float(state.range(0)), 2, float(state.range(1))};
     size_t i = 0, total = 0;
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) {
         const Probe& p = probes[i++ & 1023];
         total += t.world.OverlapBox(p.origin, half, p.rotation, LayerMask(~0u), found);
@@ -197,7 +173,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     std::vector<ColliderId> found;
     found.reserve(64);
     size_t i = 0, total = 0;
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) {
         const Probe& p = probes[i++ & 1023];
         total += t.world.OverlapSphere(p.origin, float(state.range(0)), LayerMask(~0u), found);
@@ -254,7 +230,7 @@ void BM_SceneStepAndDispatch(benchmark::State& state) {
         t.Step();
         physics.StepAndDispatch();
     }
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) {
         state.PauseTiming();
         t.Step();  // the world copy used for the poses is not what is measured here
@@ -273,7 +249,7 @@ void BM_SceneOverlapSphere(benchmark::State& state) {
     found.reserve(64);
     physics.OverlapSphere(probes[0].origin, 3, LayerMask(~0u), found);
     size_t i = 0;
-    long before = g_allocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) {
         const Probe& p = probes[i++ & 1023];
         physics.OverlapSphere(p.origin, 3, LayerMask(~0u), found);

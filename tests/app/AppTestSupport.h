@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+
 extern char** environ;
 
 namespace apptest {
@@ -41,26 +43,7 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ironlane-app-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::filesystem::path operator/(const std::string& rel) const { return path_ / rel; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::ScratchDir;
 
 // Runs IRONLANE_BINARY_DIR/ironlane with the arguments; stdout and stderr go to files in `dir`.
 inline RunResult RunIronlane(const std::vector<std::string>& args, const ScratchDir& dir) {

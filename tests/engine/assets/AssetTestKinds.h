@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -91,33 +93,6 @@ inline void RegisterTestKinds(engine::ComponentRegistry& r) {
     r.Register<TestCanvas>();
 }
 
-// A fresh folder below the system's temporary folder, removed at the end.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ironlane-assets-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes a file below the folder, making its folders.
-    std::filesystem::path Write(const std::string& rel, const std::string& text) const {
-        std::filesystem::path p = path_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::ScratchDir;
 
 }  // namespace assettest
