@@ -24,7 +24,9 @@ const OptionSpec kOptions[] = {
     {"--dt", "SECONDS", "frame time of a headless run (default 0.0166667, 1/60 s)"},
     {"--seed", "N", "seed of the random generator (default: the input script's, else the clock)"},
     {"--frames", "N", "stop after N frames"},
-    {"--seconds", "S", "stop once S seconds of game time have passed (paused time does not count)"},
+    {"--seconds", "S",
+     "stop once S seconds of game time have passed (paused time does not count; headless without "
+     "--frames, a game paused for 600 frames after the input script is used up also ends the run)"},
     {"--input", "FILE", "replay an input script (JSON Lines: pointer, click, ads, key events)"},
     {"--record", "FILE", "write the input of this run as an input script"},
     {"--dump", "FILE", "write a JSON snapshot of the scene, state, settings and log at the end"},
