@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/app/AppError.h"
+#include "engine/app/GameRun.h"
 
 namespace engine {
 namespace {
@@ -24,9 +25,7 @@ const OptionSpec kOptions[] = {
     {"--dt", "SECONDS", "frame time of a headless run (default 0.0166667, 1/60 s)"},
     {"--seed", "N", "seed of the random generator (default: the input script's, else the clock)"},
     {"--frames", "N", "stop after N frames"},
-    {"--seconds", "S",
-     "stop once S seconds of game time have passed (paused time does not count; headless without "
-     "--frames, a game paused for 600 frames after the input script is used up also ends the run)"},
+    {"--seconds", "S", "stop once S seconds of game time have passed (paused time does not count)"},
     {"--input", "FILE", "replay an input script (JSON Lines: pointer, click, ads, key events)"},
     {"--record", "FILE", "write the input of this run as an input script"},
     {"--dump", "FILE", "write a JSON snapshot of the scene, state, settings and log at the end"},
@@ -72,7 +71,12 @@ std::string CommandLine::HelpText() {
             left += "  ";
         out += left + o.help + "\n";
     }
-    out += "\nBad options, unreadable files and malformed scripts exit with code 2.\n";
+    out +=
+        "\nA headless run without --frames also ends once its input script is used up and the game\n"
+        "has stood paused for " +
+        std::to_string(GameRun::kPausedFramesToStop) +
+        " frames (it would wait for ever).\n"
+        "Bad options, unreadable files and malformed scripts exit with code 2.\n";
     return out;
 }
 

@@ -127,6 +127,7 @@ TEST(HostileInputTest, APausedHeadlessGameEndsOnceItsScriptIsUsedUp) {
     d = run({"--seconds", "60", "--frames", "900"});
     EXPECT_EQ(d["frame"], 900);
     EXPECT_EQ(d["log"].dump().find("stood paused"), std::string::npos);
+    EXPECT_NE(RunIronlane({"--help"}, dir).out.find("stood paused for 600 frames"), std::string::npos);
 }
 
 TEST(HostileInputTest, AClickOnAnElementThatIsNotShownIsRefused) {
