@@ -23,13 +23,12 @@ inline const std::string kPlayerBullet = "Prefab/Bullet_player";
 inline const std::string kEnemyBullet = "Prefab/Bullet_enemy";
 inline const std::string kShell = "Prefab/CannonBall";
 
-// A test that looks at a shot or an enemy after it went back to the pool needs pools that keep
-// their objects; the sanitizer build's plain new/delete pools free them at despawn.
+// Whether pools hand a despawned object out again. The sanitizer build frees it at despawn instead
+// (and makes a new one at the next spawn), so only checks of which object comes back depend on this.
 #if defined(IRONLANE_POOL_PLAIN_NEW)
-#define IRONLANE_NEEDS_POOL_REUSE() \
-    GTEST_SKIP() << "looks at objects after despawn; pools free them in this build"
+inline constexpr bool kPoolsReuse = false;
 #else
-#define IRONLANE_NEEDS_POOL_REUSE() (void)0
+inline constexpr bool kPoolsReuse = true;
 #endif
 
 class CombatTest : public ::testing::Test {

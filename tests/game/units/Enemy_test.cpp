@@ -24,7 +24,6 @@ protected:
 };
 
 TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
     e->max_hp = e->now_hp = 100.0f;
     game.Step(1);
@@ -58,9 +57,11 @@ TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
     EXPECT_EQ(CountActive("SmallExplosionEffect") + CountActive("BigExplosionEffect"),
               e->desFx.empty() ? 0 : 1);
 
-    // The next spawn of the same object starts full with its bar hidden.
+    // The next spawn (of the same object, where pools keep theirs) starts full with its bar hidden.
     EnemyUnit* again = SpawnEnemy(kBarrier, {0, 0, 40});
-    ASSERT_EQ(again, e);
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, e);
+    }
     EXPECT_FLOAT_EQ(again->now_hp, again->max_hp);
     EXPECT_FALSE(BarShown(again));
 }
