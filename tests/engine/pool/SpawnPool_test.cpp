@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PoolReuse.h"
 #include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/pool/PoolManager.h"
@@ -13,13 +14,7 @@ using namespace engine;
 
 namespace {
 
-// Whether pools hand a despawned instance out again; the sanitizer build frees it at despawn and
-// makes a new one at the next spawn.
-#if defined(IRONLANE_POOL_PLAIN_NEW)
-constexpr bool kPoolsReuse = false;
-#else
-constexpr bool kPoolsReuse = true;
-#endif
+using testsupport::kPoolsReuse;
 
 std::vector<std::string> g_log;
 

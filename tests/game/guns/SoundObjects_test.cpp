@@ -2,6 +2,7 @@
 // to the sound pool "au" when its sound has ended.
 #include <map>
 
+#include "PoolReuse.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/pool/Pools.h"
 #include "tests/game/guns/GunsFixture.h"
@@ -11,12 +12,7 @@ namespace {
 
 using SoundObjectsTest = GunsTest;
 
-// Whether pools hand a despawned object out again; the sanitizer build frees it instead.
-#if defined(IRONLANE_POOL_PLAIN_NEW)
-constexpr bool kPoolsReuse = false;
-#else
-constexpr bool kPoolsReuse = true;
-#endif
+using testsupport::kPoolsReuse;
 
 TEST_F(SoundObjectsTest, EachShotSoundPlaysOnceAndGoesBackToTheSoundPool) {
     StartGame();

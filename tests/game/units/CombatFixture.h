@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PoolReuse.h"
 #include "engine/core/Log.h"
 #include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
@@ -23,13 +24,7 @@ inline const std::string kPlayerBullet = "Prefab/Bullet_player";
 inline const std::string kEnemyBullet = "Prefab/Bullet_enemy";
 inline const std::string kShell = "Prefab/CannonBall";
 
-// Whether pools hand a despawned object out again. The sanitizer build frees it at despawn instead
-// (and makes a new one at the next spawn), so only checks of which object comes back depend on this.
-#if defined(IRONLANE_POOL_PLAIN_NEW)
-inline constexpr bool kPoolsReuse = false;
-#else
-inline constexpr bool kPoolsReuse = true;
-#endif
+using testsupport::kPoolsReuse;
 
 class CombatTest : public ::testing::Test {
 protected:
