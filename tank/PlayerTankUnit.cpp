@@ -296,23 +296,43 @@ void PlayerTankUnit::DeTank(int i, std::function<void()> onUIOver) {
         return;
     }
     const float y = holder->position().y;
+    lifeHolderY_ = y;
+    engine::Handle<PlayerTankUnit> self(this);
     engine::Handle<engine::Transform> h(holder);
     engine::Handle<engine::Image> icon(lifes[i]);
     engine::Tweens::MoveY(holder, y - kLifeHolderDrop, 0.5f);
-    engine::Tweens::Scale(holder, 2.0f, 0.6f).OnComplete([h, icon, y, onUIOver] {
+    engine::Tweens::Scale(holder, 2.0f, 0.6f).OnComplete([self, h, icon, y, onUIOver] {
         engine::Image* img = icon.get();
         if (!img) return;
         engine::Tweens::Scale(img->transform(), 2.0f, 0.2f);
-        engine::Tweens::FadeTo(img, 0.0f, 0.4f).OnComplete([h, icon, y, onUIOver] {
+        engine::Tweens::FadeTo(img, 0.0f, 0.4f).OnComplete([self, h, icon, y, onUIOver] {
             if (engine::Image* gone = icon.get()) gone->gameObject()->SetActive(false);
             engine::Transform* t = h.get();
             if (!t) return;
             engine::Tweens::MoveY(t, y, 0.5f);
-            engine::Tweens::Scale(t, 1.0f, 0.6f).OnComplete([onUIOver] {
+            engine::Tweens::Scale(t, 1.0f, 0.6f).OnComplete([self, onUIOver] {
+                if (PlayerTankUnit* tank = self.get()) tank->lifeHolderY_.reset();
                 if (onUIOver) onUIOver();
             });
         });
     });
+}
+
+void PlayerTankUnit::StopLossAnimation() {
+    // The replacement's drive-in and the removal of a life icon belong to the game that is over:
+    // left running, they would hand control back on the title or take an icon from the next game.
+    if (tanke_mash) engine::Tweens::KillTweensOf(tanke_mash->gameObject());
+    if (!lifeHolderY_) return;
+    if (engine::Image* holder = GameTools::Init()->img_playerLifeHolder) {
+        engine::Tweens::KillTweensOf(holder->gameObject());
+        engine::Transform* t = holder->transform();
+        const Vector3 p = t->position();
+        t->SetPosition({p.x, *lifeHolderY_, p.z});
+        t->SetLocalScale(Vector3::one());
+    }
+    for (engine::Image* icon : lifes)
+        if (icon) engine::Tweens::KillTweensOf(icon->gameObject());
+    lifeHolderY_.reset();
 }
 
 void PlayerTankUnit::NextLife() {
@@ -332,6 +352,7 @@ void PlayerTankUnit::NextLife() {
 
 void PlayerTankUnit::OnTankOver() {
     StopAllTasks();
+    StopLossAnimation();
     tankSkills.clear();
     SetCursorsAlpha(0.0f);
     HoldGuns();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,9 @@ private:
     void WireControls();
     // Hit points at or below 0: the explosion, a life lost, then the next tank, the offer or the end.
     void Destroyed();
+    // Stops a loss's icon removal and drive-in where they stand and puts the life row back.
+    void StopLossAnimation();
+    std::optional<float> lifeHolderY_;      // the life row's height while a loss animation moves it
     std::vector<engine::Collider*> ahead_;  // reused by the enemy-ahead box
 };
 

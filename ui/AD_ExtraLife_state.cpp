@@ -42,7 +42,8 @@ void AD_ExtraLife_state::Init() {
     SetCaption(btn_ad_life, "btn_ad_life");
     SetCaption(btn_giveUp, "btn_giveUp");
 
-    // Multicast events: taking a subscription out first keeps a rebuilt registry from granting twice.
+    // Multicast events: taking a subscription out first keeps a rebuilt registry from hearing every
+    // click and every video twice.
     if (btn_ad_life) {
         btn_ad_life->onClick.Remove(this, &AD_ExtraLife_state::OnWatch);
         btn_ad_life->onClick.Add(this, &AD_ExtraLife_state::OnWatch);

@@ -43,8 +43,8 @@ void SkillSelect_state::Init() {
             if (card->gameObject()->activeSelf()) item_skills.push_back(card);
     }
     skill_idx.clear();
-    // A rebuilt registry runs this again: taking a subscription out first keeps one video from
-    // granting the skills twice.
+    // A rebuilt registry runs this again: taking a subscription out first keeps every video heard
+    // once.
     auto& ads = engine::RewardedVideoService::global();
     ads.onAvailabilityChanged.Remove(this, &SkillSelect_state::OnAvailabilityChanged);
     ads.onAvailabilityChanged.Add(this, &SkillSelect_state::OnAvailabilityChanged);

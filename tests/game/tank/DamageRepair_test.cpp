@@ -312,3 +312,40 @@ TEST_F(DamageRepairTest, ADestructionDuringASlowedAimPutsTimeBackToNormal) {
 }
 
 }  // namespace ironlane
+
+namespace ironlane {
+
+// Leaving for the title while a loss plays out: the drive-in does not hand control back on the
+// title, and a new game started at once keeps all its icons.
+TEST_F(DamageRepairTest, LeavingDuringALossStopsItsIconRemovalAndDriveIn) {
+    StartGame();
+    PlayerTankUnit* t = Tank();
+    engine::Transform* row = GameTools::Init()->img_playerLifeHolder->transform();
+    const float rowY = row->position().y;
+    auto loseAndLeave = [&] {
+        t->OnHitOthers(500.0f, 0.0f, nullptr);
+        game.Step(5);
+        ASSERT_TRUE(game.ClickAndStep("Canvas/Game/PlayerCtrl/btn_pause"));
+        ASSERT_TRUE(game.ClickAndStep("Canvas/UI/PauseBtns/btn_backMain"));
+        EXPECT_FLOAT_EQ(row->position().y, rowY);
+        EXPECT_EQ(row->localScale(), Vector3::one());
+    };
+
+    loseAndLeave();
+    game.StepSeconds(4.0);
+    EXPECT_FALSE(PlayerTankUnit::isPlayerAct);
+    EXPECT_FALSE(t->hud->activeSelf());
+
+    StartGame();
+    loseAndLeave();
+    game.StepSeconds(0.3);
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    game.StepSeconds(2.0);
+    int shown = 0;
+    for (engine::Image* icon : t->lifes) shown += icon->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, PlayerTankUnit::playerLife);
+    EXPECT_FLOAT_EQ(row->position().y, rowY);
+}
+
+}  // namespace ironlane
