@@ -108,6 +108,12 @@ void AD_ExtraLife_state::OnVideoEnded(std::string s) {
     engine::Log::Info(s + "*** 放完了");
     // The skill screen listens to the same event for its own video.
     if (GameController::adStr != "life") return;
+    // The local provider's video does not hold the screen: a player who gave up while it played has
+    // ended the game, and the tank is not granted after all.
+    if (!gameObject()->activeSelf()) {
+        GameController::adStr.clear();
+        return;
+    }
     GameTools* tools = GameTools::Init();
     PlayerTankUnit::playerLife = 1;
     if (tools->player) tools->player->NextLife();

@@ -191,6 +191,21 @@ TEST_F(ExtraLifeTest, GivingUpDuringTheTitlesOpeningEndsTheGameAtOnce) {
     EXPECT_FALSE(game.Find("Player")->activeSelf());
 }
 
+TEST_F(ExtraLifeTest, GivingUpWhileTheVideoPlaysGrantsNothingWhenItEnds) {
+    StartGame();
+    LoseLastTank();
+    Click(kWatch);
+    game.StepSeconds(1.0);
+    Click(kGiveUp);
+    ASSERT_TRUE(Shown(kOver));
+    game.StepSeconds(4.5);  // the video ends, then a drive-in would have ended
+    EXPECT_EQ(PlayerTankUnit::playerLife, 0);
+    EXPECT_FALSE(PlayerTankUnit::isPlayerAct);
+    EXPECT_FALSE(Shown(kGame));
+    EXPECT_TRUE(Shown(kOver));
+    EXPECT_EQ(GameController::adStr, "");
+}
+
 TEST_F(ExtraLifeTest, AnAvailabilityEventOfFalseStillOpensTheWatchButton) {
     engine::Button* watch = Offer()->btn_ad_life;
     watch->SetInteractable(false);
