@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         Log::SetEcho(true);
-        Log::UseDefaultFile();
+        Log::SetFilePath({});
         Log::Clear();
     }
     scratch::TempDir dir_;
