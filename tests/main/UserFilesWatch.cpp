@@ -36,8 +36,7 @@ std::vector<fs::path> UserFilesWatch::GameFolders() {
             folders.push_back(base / "ironlane");
     std::error_code ec;
     if (fs::path cwd = fs::current_path(ec); !ec) folders.push_back(cwd / ".ironlane");
-    if (const char* outside = std::getenv("IRONLANE_TEST_OUTSIDE"); outside && *outside)
-        folders.push_back(outside);
+    if (const char* outside = std::getenv(kOutside); outside && *outside) folders.push_back(outside);
     return folders;
 }
 

@@ -12,12 +12,15 @@ namespace testsupport {
 
 class UserFilesWatch {
 public:
+    // Names the home ctest gives a binary's tests.
+    static constexpr const char* kOutside = "IRONLANE_TEST_OUTSIDE";
+
     explicit UserFilesWatch(std::vector<std::filesystem::path> folders);
 
     // The game's folders as the environment names them: <config>/ironlane, <state>/ironlane,
     // <data>/ironlane and <cache>/ironlane by the XDG rules, and ./.ironlane where the game
     // goes without a HOME. Under ctest, also the whole folder it gives the tests as HOME (named
-    // by IRONLANE_TEST_OUTSIDE), which nothing may touch.
+    // by kOutside), which nothing may touch.
     static std::vector<std::filesystem::path> GameFolders();
 
     // One line per change since the watch began, e.g. "changed /home/me/.local/state/ironlane/ironlane.log".
