@@ -555,7 +555,8 @@ void PlayerTankUnit::Aimming(Vector3 aim_dir) {
     // while aiming, so the two agree.
     gunHead->SetLocalRotation(engine::Quaternion::LookRotation(turretDir));
     const Vector3 e = engine::Quaternion::LookRotation(gunDir).eulerAngles();
-    engine::Log::Info(engine::NumberFormat::ToString(e.x));
+    // Every frame of an aim: the memory log keeps it, the log file does not.
+    engine::Log::Debug(engine::NumberFormat::ToString(e.x));
     // Upwards reads as 270…360: the gun rises at most kMaxGunRise degrees and never dips below level.
     const float elevation = e.x > 180.0f ? engine::Mathf::Clamp(e.x, 360.0f - kMaxGunRise, 360.0f) : 0.0f;
     updownPos->SetLocalRotation(engine::Quaternion::Euler(elevation, e.y, e.z));
