@@ -4,17 +4,29 @@
 #include <stb_image.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace engine {
 
 std::string PixelImage::Load(const std::string& path, PixelImage& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return "cannot load image " + path + ": cannot read the file";
+    return Decode(bytes, path, out);
+}
+
+std::string PixelImage::Decode(const std::vector<uint8_t>& bytes, const std::string& name, PixelImage& out) {
+    if (bytes.empty()) return "cannot load image " + name + ": the file is empty";
+    if (bytes.size() > size_t(INT_MAX)) return "cannot load image " + name + ": the file is too large";
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!data)
-        return "cannot load image " + path + ": " +
+        return "cannot load image " + name + ": " +
                (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
     out.width = w;
     out.height = h;

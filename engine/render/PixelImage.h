@@ -16,6 +16,8 @@ struct PixelImage {
 
     // Decodes a PNG (or any format stb_image knows); empty string on success.
     static std::string Load(const std::string& path, PixelImage& out);
+    // The same for a file held in memory; `name` is what the error message shows.
+    static std::string Decode(const std::vector<uint8_t>& bytes, const std::string& name, PixelImage& out);
     // Reads only the pixel size from the file header.
     static std::string ReadSize(const std::string& path, int& width, int& height);
     static std::string SavePng(const std::string& path, const PixelImage& image);
