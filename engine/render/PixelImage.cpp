@@ -68,6 +68,11 @@ std::string PixelImage::Decode(const std::vector<uint8_t>& bytes, const std::str
     if (!data)
         return "cannot load image " + name + ": " +
                (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    // stb_image reads some damaged headers as a picture of no pixels: that is no picture either.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(data);
+        return "cannot load image " + name + ": it has no pixels";
+    }
     out.width = w;
     out.height = h;
     out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);

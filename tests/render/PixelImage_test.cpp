@@ -91,6 +91,8 @@ TEST(PixelImage, DamagedAndHostileFilesAreRefusedByName) {
         {overlong, "IDAT chunk of 1073741824 bytes runs past the end of the file"},
         {huge, "16384x16384 pixels; at most 8192 on a side"},
         {{}, "the file is empty"},
+        // A damaged PGM header the decoder read as a picture of 0 x 0 pixels, once reported as loaded.
+        {{'P', '5', '@', 0x1D}, "it has no pixels"},
         {{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "cannot load image"},
     };
     for (const auto& [bytes, message] : cases) {
