@@ -57,11 +57,4 @@ inline void CheckNamesFile(const engine::AssetError& e, const std::string& file)
     }
 }
 
-// A number too large for a double ("1e400") escapes the JSON readers as the library's own
-// exception: a known fault that is mended on its own, so the fuzzers step over it until then.
-// Any other library exception is a crash of the target.
-inline void SkipKnownNumberOverflow(const nlohmann::json::exception& e) {
-    if (e.id != 406) throw;
-}
-
 }  // namespace fuzzsupport

@@ -15,9 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::AppError& e) {
         if (std::string_view(e.what()).rfind("fuzz.jsonl: line ", 0) != 0) std::abort();
         return 0;
-    } catch (const nlohmann::json::exception& e) {
-        fuzzsupport::SkipKnownNumberOverflow(e);
-        return 0;
     }
     std::string text;
     if (script.screenWidth)

@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loader.Load(run.scene(), doc, "fuzz.json");
     } catch (const engine::AssetError& e) {
         fuzzsupport::CheckNamesFile(e, "fuzz.json");
-    } catch (const nlohmann::json::exception& e) {
-        fuzzsupport::SkipKnownNumberOverflow(e);
     }
     run.scene().Clear();
     fuzzsupport::ForgetLog();

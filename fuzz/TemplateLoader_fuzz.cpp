@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             nullptr, options);
     } catch (const engine::AssetError& e) {
         fuzzsupport::CheckNamesFile(e, "fuzz.json");
-    } catch (const nlohmann::json::exception& e) {
-        fuzzsupport::SkipKnownNumberOverflow(e);
     }
     scene.Clear();
     fuzzsupport::ForgetLog();
