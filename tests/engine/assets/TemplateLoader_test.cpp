@@ -190,10 +190,10 @@ TEST_F(TemplateLoaderTest, TemplatesAreParsedOnceAndInstancesCarryTheirNames) {
 
     // The game's form logs and gives nothing for a missing template; so does a pool's factory.
     EXPECT_EQ(Resources::Instantiate("Prefab/Missing/Nothing", scene), nullptr);
-    GameObject* pooled = PoolFactory::ForTemplate("Prefab/CannonBall", resources)(scene);
+    GameObject* pooled = PoolFactory::ForTemplate("Prefab/CannonBall", resources)(scene, {});
     ASSERT_NE(pooled, nullptr);
     EXPECT_EQ(pooled->name(), "CannonBall");
-    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/Nothing", resources)(scene), nullptr);
+    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/Nothing", resources)(scene, {}), nullptr);
     EXPECT_EQ(resources.templateParses(), 2u);
 }
 
