@@ -121,7 +121,6 @@ void ResetGameClassState() {
     PlayerTankUnit::ResetClassState();
     NowSkill_state::ResetClassState();
     Tutorial_state::ResetClassState();
-    TouchUtil::ResetClassState();
     JoyStickUtil::ResetClassState();
     MsgPop::ResetClassState();
     EnemyATGun::ResetClassState();
