@@ -66,13 +66,14 @@ ZERO = (0.78, 0.80, 0.72); ZERO_D = (0.36, 0.38, 0.34); RED = (0.80, 0.12, 0.10)
 GRASS = (0.53, 0.73, 0.34); ROAD = (0.47, 0.46, 0.46); LINE = (0.96, 0.95, 0.88); SHOULDER = (0.80, 0.70, 0.50)
 TRUNK = (0.45, 0.30, 0.18); LEAF = (0.25, 0.55, 0.25); LEAF2 = (0.35, 0.62, 0.28); ROCK = (0.62, 0.60, 0.56)
 
-def mg_model(color=STEEL, dy=0.0):
-    return [mesh('m_mg_body', 'Box', (0, 0.08 + dy, 0.05), (0.2, 0.2, 0.5), color=color),
-            mesh('m_mg_barrel', 'Cylinder', (0, 0.08 + dy, 0.5), (0.07, 0.3, 0.07), rot=(90, 0, 0), color=TRACK)]
+def mg_model(color=STEEL, dy=0.0, dz=0.0):
+    return [mesh('m_mg_body', 'Box', (0, 0.08 + dy, 0.05 + dz), (0.2, 0.2, 0.5), color=color),
+            mesh('m_mg_barrel', 'Cylinder', (0, 0.08 + dy, 0.5 + dz), (0.07, 0.3, 0.07), rot=(90, 0, 0), color=TRACK)]
 
-# The tank's machine guns are placed by code at points level with the hull (0.58 up): their models
-# and muzzles sit this much higher, on the hull roof in front of the turret.
-TANK_MG_RAISE = 0.7
+# The tank's machine guns are placed by code at points level with the hull (0.58 up, just ahead of
+# the turret): their models and muzzles sit this much higher and further back, on the turret roof's
+# front edge, where the camera behind the tank sees them.
+TANK_MG_RAISE, TANK_MG_BACK = 1.42, -0.35
 
 # --- the player's tank
 def tank(scene):
@@ -114,8 +115,9 @@ def tank(scene):
     for g, pos in (('MG_r', (0.0, 0.58, 0.926)), ('MG_l', (-0.62, 0.58, 0.926))):
         gun = find(player, g)
         gun['transform']['position'] = r(pos)  # where the code puts it when a game starts
-        find(gun, 'shoot_pos')['transform'] = {'position': r((0, TANK_MG_RAISE, 0.9))}
-        add(gun, *mg_model(dy=TANK_MG_RAISE))
+        find(gun, 'shoot_pos')['transform'] = {'position': r((0, TANK_MG_RAISE + 0.08, 0.9 + TANK_MG_BACK))}
+        add(gun, mesh('m_mg_mount', 'Box', (0, TANK_MG_RAISE - 0.06, 0.05 + TANK_MG_BACK), (0.14, 0.12, 0.2), color=OLIVE_D),
+            *mg_model(dy=TANK_MG_RAISE, dz=TANK_MG_BACK))
 
 def camera_and_sun(scene):
     cam = find(next(o for o in scene['objects'] if o['name'] == 'CamRoot'), 'Cam/Main Camera')
