@@ -114,7 +114,6 @@ TEST_F(BunkerTest, TheMachineGunFollowsOnlyTheLinkedGunsAttackSwitch) {
 }
 
 TEST_F(BunkerTest, ABunkerStandsOneAboveItsSpawnPointFacingYaw180OnEverySpawn) {
-    IRONLANE_NEEDS_POOL_REUSE();
     for (float h : {0.0f, 2.5f, 0.0f}) {  // the first spawn makes the object, the others reuse it
         auto* b = SpawnEnemy<EnemyBunker>(kBunker, {3, h, 400});
         EXPECT_EQ(b->transform()->position(), Vector3(3, h + 1, 400)) << h;
@@ -125,7 +124,7 @@ TEST_F(BunkerTest, ABunkerStandsOneAboveItsSpawnPointFacingYaw180OnEverySpawn) {
 }
 
 TEST_F(BunkerTest, TheSideGunsLoseTheirBarsOnceAndLaterSpawnsLeaveThemAlone) {
-    IRONLANE_NEEDS_POOL_REUSE();
+    if (!kPoolsReuse) GTEST_SKIP() << "about later spawns of one bunker object; these pools make a new one";
     // Both side guns switched on at least once, so that both have been made.
     EnemyBunker* b = SpawnUntil([](EnemyBunker* x) { return x->bunkerLv == 2 || x->bunkerLv == 4; });
     ASSERT_NE(b, nullptr);

@@ -55,7 +55,6 @@ TEST_F(ZeroFighterTest, ThePlanePitchesAlongItsLineOfSightAndDivesAtTwiceTheAngl
 }
 
 TEST_F(ZeroFighterTest, TheFloorBelowStartsOnePullUpAndTheTwoSecondDespawn) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyZeroFighter* p = Plane({0, 0, 200});
     p->transform()->SetPosition({0, 3.0f, 200});  // the box 2.4 below reaches the floor at 0
     const int timers = Pool()->timerCount();
@@ -76,7 +75,6 @@ TEST_F(ZeroFighterTest, TheFloorBelowStartsOnePullUpAndTheTwoSecondDespawn) {
 }
 
 TEST_F(ZeroFighterTest, APlaneShotDownInItsPullUpGoesAtOnceAndTheOldTimerLapses) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyZeroFighter* p = Plane({0, 0, 200});
     p->transform()->SetPosition({0, 3.0f, 200});
     p->FixedUpdate();
@@ -87,12 +85,13 @@ TEST_F(ZeroFighterTest, APlaneShotDownInItsPullUpGoesAtOnceAndTheOldTimerLapses)
     EXPECT_FALSE(Spawned(p));
     EXPECT_EQ(CountActive("BigExplosionEffect"), fx + 1);
 
-    // The same object spawned again is not taken by the first spawn's timer.
-    ASSERT_EQ(Plane({0, 0, 300}), p);
-    EXPECT_FALSE(p->pullUp);
+    // The next spawn (the same object where pools reuse them) is not taken by the first timer.
+    EnemyZeroFighter* again = Plane({0, 0, 300});
+    if (kPoolsReuse) EXPECT_EQ(again, p);
+    EXPECT_FALSE(again->pullUp);
     game.StepSeconds(2.0);
-    EXPECT_TRUE(Spawned(p));
-    EXPECT_GT(p->transform()->eulerAngles().x, 270.0f) << "diving again, not turned by the old tween";
+    EXPECT_TRUE(Spawned(again));
+    EXPECT_GT(again->transform()->eulerAngles().x, 270.0f) << "diving again, not turned by the old tween";
 }
 
 TEST_F(ZeroFighterTest, ThePropellerTurns200DegreesEveryPhysicsStepWhateverTheTimeScale) {
