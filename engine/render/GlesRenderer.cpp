@@ -170,6 +170,7 @@ struct GlesRenderer::Impl {
     GlTextureCache textures;
     RenderStats stats;
     int shadowSize = 1024;
+    int originX = 0, originY = 0;  // where the picture starts in the framebuffer
     bool ready = false;
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
@@ -642,6 +643,11 @@ void GlesRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = std::max(64, texels);
 }
 
+void GlesRenderer::SetViewportOrigin(int x, int y) {
+    impl_->originX = x;
+    impl_->originY = y;
+}
+
 void GlesRenderer::Render(const RenderWorld& world) {
     Impl& r = *impl_;
     if (!r.ready) return;
@@ -682,7 +688,10 @@ void GlesRenderer::Render(const RenderWorld& world) {
     if (light.shadows && !r.meshes.batches().empty()) r.ShadowPass(world, lightVp);
     endPass(RenderStats::kShadow);
 
-    glViewport(0, 0, cam.pixelWidth, cam.pixelHeight);
+    glViewport(r.originX, r.originY, cam.pixelWidth, cam.pixelHeight);
+    // Only the picture's rectangle: a letterboxed window keeps its bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.originX, r.originY, cam.pixelWidth, cam.pixelHeight);
     const Color& h = world.environment().sky.horizon;
     glClearColor(h.r, h.g, h.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -704,6 +713,7 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glDisable(GL_CULL_FACE);
     r.VignettePass(world);
     r.CanvasPass(world);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
     glBindVertexArray(0);
