@@ -24,6 +24,8 @@ struct CanvasBatch {
     int atlasPage = -1;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    int32_t clip = -1;  // a scissor rectangle (clipRect), or -1 for none
+    Rect clipRect;
 };
 
 // Turns the overlay's draw list into one vertex/index stream with as few batches as painter's
@@ -43,6 +45,7 @@ private:
         Vector2 origin, ex, ey;  // screen position of (0, 0), and the edges along s and t
         Rect uv;
     };
+    void UseClip(const CanvasDrawList& list, int32_t clip);
     void UseTexture(std::string_view texture);
     void UseAtlasPage(int page);
     void AddQuad(const CanvasQuad& q);

@@ -220,6 +220,7 @@ struct GlesRenderer::Impl {
     void ParticlePass(const RenderWorld& w, const Matrix4& vp);
     void VignettePass(const RenderWorld& w);
     void CanvasPass(const RenderWorld& w);
+    void SetCanvasScissor(const RenderCamera& cam, const CanvasBatch& b);
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
@@ -595,6 +596,18 @@ void GlesRenderer::Impl::VignettePass(const RenderWorld& w) {
     Draw();
 }
 
+// A clipped batch (a UI mask) draws only inside its rectangle, within the picture.
+void GlesRenderer::Impl::SetCanvasScissor(const RenderCamera& cam, const CanvasBatch& b) {
+    int x0 = 0, y0 = 0, x1 = cam.pixelWidth, y1 = cam.pixelHeight;
+    if (b.clip >= 0) {
+        x0 = std::clamp(int(std::floor(b.clipRect.xMin())), 0, cam.pixelWidth);
+        y0 = std::clamp(int(std::floor(b.clipRect.yMin())), 0, cam.pixelHeight);
+        x1 = std::clamp(int(std::ceil(b.clipRect.xMax())), x0, cam.pixelWidth);
+        y1 = std::clamp(int(std::ceil(b.clipRect.yMax())), y0, cam.pixelHeight);
+    }
+    glScissor(originX + x0, originY + y0, x1 - x0, y1 - y0);
+}
+
 void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     if (canvasGeometry.batches().empty()) return;
     const RenderCamera& cam = w.camera();
@@ -617,6 +630,7 @@ void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
         glBindTexture(GL_TEXTURE_2D, page);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        SetCanvasScissor(cam, b);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        Offset(size_t(b.firstIndex) * 4));
         Draw();
