@@ -60,7 +60,9 @@ TEST_F(ExplosionWindowTest, EveryEnemyKindGoesUpInFireInFrontOfTheTank) {
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     game_->Step(30);
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
-    game_->StepSeconds(1.0);
+    // The camera's glide to the driving view is over (its field of view takes 2 s), so the frames
+    // before and after a blast differ only by the blast.
+    game_->StepSeconds(2.5);
     const char* kinds[] = {"Prefab/en_Anti-tank_barrier", "Prefab/en_ATGUN", "Prefab/en_Bunker",
                            "Prefab/en_ZeroFighter"};
     for (const char* kind : kinds) {

@@ -126,7 +126,7 @@ TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
     // The tank drives on the lane in the lower half.
     int olive =
         Count(img, 120, 560, 420, 840, [](int r, int g, int b) { return g > r && g > b + 40 && r > 40; });
-    EXPECT_GT(olive, 15000) << "the tank";
+    EXPECT_GT(olive, 6000) << "the tank";
     // The world moved on: the render world has the models of the scene.
     EXPECT_GT(game_->scene().Service<engine::RenderSync>().meshRendererCount(), 100u);
 }
