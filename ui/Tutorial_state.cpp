@@ -45,6 +45,10 @@ void Tutorial_state::SetState(int lv, engine::Vector3 txtPos) {
     engine::Image* frame = t_imgs.size() == kSteps ? t_imgs[static_cast<size_t>(lv)] : nullptr;
     if (outMask) outMask->_target = frame ? frame->rectTransform() : nullptr;
 
+    // Only this step's frame shows: the others sit over controls the overlay covers now.
+    for (engine::Image* other : t_imgs)
+        if (other) other->gameObject()->SetActive(other == frame);
+
     twn_txt.Kill(false);
     if (frame) {
         frame->transform()->SetLocalScale(engine::Vector3{1, 1, 1});

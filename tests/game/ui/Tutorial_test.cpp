@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Const.h"
@@ -55,6 +56,8 @@ protected:
         EXPECT_EQ(tutorial->txt_tutor->text(), Const::GetText(textKey));
         EXPECT_EQ(tutorial->txt_tutor->transform()->localPosition(), textPos) << frame;
         EXPECT_TRUE(tutorial->twn_txt.IsActive()) << "the frame pulses";
+        for (engine::Image* img : tutorial->t_imgs)
+            EXPECT_EQ(img->gameObject()->activeSelf(), img->rectTransform() == Frame(frame)) << "only its frame shows";
         if (!clip) {
             EXPECT_FALSE(Hand()->activeSelf()) << frame;
         } else {
@@ -183,14 +186,14 @@ TEST_F(TutorialTest, TheMaskIsAFrameAroundItsHoleAndWholeWithoutOne) {
     engine::Rect r = self->rect();
 
     engine::CustomMeshGraphic::Mesh framed;
-    mask->SetTarget(Frame("t_repair"));
+    mask->SetTarget(Frame("t_skill"));
     mask->PopulateMesh(framed);
     ASSERT_EQ(framed.vertices.size(), 8u);
     ASSERT_EQ(framed.indices.size(), 24u);
     // The outer corners from the rectangle and its pivot, then the hole's corners.
     EXPECT_EQ(framed.vertices[0].position, (engine::Vector2{r.x, r.y + r.height}));
     EXPECT_EQ(framed.vertices[2].position, (engine::Vector2{r.x + r.width, r.y}));
-    engine::Vector3 lo = self->InverseTransformPoint(engine::Vector3(Frame("t_repair")->worldCorners()[0]));
+    engine::Vector3 lo = self->InverseTransformPoint(engine::Vector3(Frame("t_skill")->worldCorners()[0]));
     EXPECT_NEAR(framed.vertices[7].position.x, lo.x, 0.01f);
     EXPECT_NEAR(framed.vertices[7].position.y, lo.y, 0.01f);
     const uint32_t order[] = {4, 0, 1, 4, 1, 5, 5, 1, 2, 5, 2, 6, 6, 2, 3, 6, 3, 7, 7, 3, 0, 7, 0, 4};
