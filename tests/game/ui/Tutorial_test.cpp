@@ -57,7 +57,8 @@ protected:
         EXPECT_EQ(tutorial->txt_tutor->transform()->localPosition(), textPos) << frame;
         EXPECT_TRUE(tutorial->twn_txt.IsActive()) << "the frame pulses";
         for (engine::Image* img : tutorial->t_imgs)
-            EXPECT_EQ(img->gameObject()->activeSelf(), img->rectTransform() == Frame(frame)) << "only its frame shows";
+            EXPECT_EQ(img->gameObject()->activeSelf(), img->rectTransform() == Frame(frame))
+                << "only its frame shows";
         if (!clip) {
             EXPECT_FALSE(Hand()->activeSelf()) << frame;
         } else {
