@@ -110,3 +110,26 @@ TEST(NowSkillBar, ThreeSkillsAtOnceFlyToThreeConsecutiveSlotsAndAResetEmptiesThe
 
 }  // namespace
 }  // namespace ironlane
+
+namespace ironlane {
+namespace {
+
+// The row has no limit and does not wrap: the twelfth icon lies eleven slots to the right, past
+// the bar's own rectangle.
+TEST(NowSkillBar, TheRowHasNoLimitAndNoWrapping) {
+    GameHarness game;
+    game.Step(2);
+    auto* card = dynamic_cast<engine::RectTransform*>(game.Find(kCard1)->transform());
+    const PlayerTankSkill& s = GameController::playerTankSkills[static_cast<size_t>(Skill::OneMoreLife)];
+    for (int i = 0; i < 12; ++i) NowSkill_state::onUpdatePlayerNowSkill.Invoke(s, card);
+    game.StepSeconds(1.0);
+    ASSERT_EQ(NowSkill_state::skills.size(), 12u);
+    ASSERT_EQ(NowSkill_state::now_skills, std::vector<Skill>(12, Skill::OneMoreLife));
+    engine::GameObject* last = NowSkill_state::skills.back().get();
+    ExpectNear(last->transform()->position(), Slot(game, 11, 1.0f), "the twelfth slot");
+    EXPECT_GT(last->transform()->position().x,
+              Rect(game.Find("Canvas/Game/PlayerHUD/NowSkillHolder"))->worldRect().xMax());
+}
+
+}  // namespace
+}  // namespace ironlane
