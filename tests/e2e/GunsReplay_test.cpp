@@ -86,7 +86,16 @@ protected:
     std::string script = TempPath("play.jsonl");
     std::vector<std::string> files{script};
 
-    void SetUp() override { std::ofstream(script) << PlayScript(); }
+    // The player has finished the tutorial: its overlay would catch the presses outside its hole.
+    std::string settings = TempPath("settings.json");
+
+    void SetUp() override {
+        std::ofstream(script) << PlayScript();
+        files.push_back(settings);
+        Finished();
+    }
+    // Every run starts from the same stored settings.
+    void Finished() { std::ofstream(settings) << R"({"tutor": 5})"; }
     void TearDown() override {
         for (const std::string& f : files) std::remove(f.c_str());
     }
@@ -95,7 +104,9 @@ protected:
         return files.back();
     }
     std::string Headless(const std::string& input, const std::string& extra = "") {
-        return "--headless --input " + input + " --frames " + std::to_string(kFrames) + " " + extra;
+        Finished();
+        return "--headless --settings " + settings + " --input " + input + " --frames " +
+               std::to_string(kFrames) + " " + extra;
     }
 };
 
@@ -154,8 +165,8 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     std::string saved = asan ? asan : "";
     setenv("ASAN_OPTIONS",
            (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    const int windowed = RunGame("--screen 1080x2340 --input " + script + " --record " + rec + " --frames " +
-                                 std::to_string(kFrames));
+    const int windowed = RunGame("--screen 1080x2340 --settings " + settings + " --input " + script +
+                                 " --record " + rec + " --frames " + std::to_string(kFrames));
     if (asan)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSync.h"
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
+#include "ui/Tutorial_state.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ protected:
         config.seed = 5;
         config.lang = "cn";
         game_ = std::make_unique<ironlane::GameHarness>(config);
+        // A player who has finished the tutorial: its dimming overlay would cover the view.
+        ironlane::Tutorial_state::tutorLv = 5;
     }
     void TearDown() override {
         game_.reset();
