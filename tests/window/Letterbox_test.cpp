@@ -67,6 +67,7 @@ TEST(LetterboxWindowTest, AReplayKeepsItsScriptsScreenShape) {
     options.screenWidth = 540;
     options.screenHeight = 1170;
     if (host.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+    engine::test::KeepGlDriverLoaded();
     // 1080 x 1920 scaled into the 540-wide window: bars above and below.
     EXPECT_EQ(*options.screenWidth, 540);
     EXPECT_EQ(*options.screenHeight, 960);
