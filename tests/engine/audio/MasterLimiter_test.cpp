@@ -84,7 +84,7 @@ TEST(MasterLimiterTest, ALoudToneComesOutAScaledToneNotFlattened) {
     EXPECT_NEAR(lo, MasterLimiter::kCeiling / 2.0, 0.01);
     EXPECT_LT(hi - lo, 0.005);
     const int peaks = 2 * 440 * 3 / 4;  // crests and troughs in the 0.75 s looked at
-    EXPECT_LE(onCeiling, peaks);         // at most one sample a peak touches it
+    EXPECT_LE(onCeiling, peaks);        // at most one sample a peak touches it
 }
 
 TEST(MasterLimiterTest, QuietSoundPassesUntouchedAndTheGainRecoversAfterAPeak) {
