@@ -43,6 +43,8 @@ public:
     // Steps until the options' frame or game-time limit, or until the game asks to quit.
     void RunToEnd();
     bool finished() const;
+    // True while the input script still has events to deliver.
+    bool scriptPlaying() const { return !player_.finished(); }
     // Writes the final snapshot (if --dump) and flushes the settings.
     void Finish();
 
