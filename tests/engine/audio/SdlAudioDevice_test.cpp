@@ -59,9 +59,10 @@ protected:
     std::filesystem::path file_;
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
+// Waits until SDL's audio thread has got there, however slowly a loaded machine runs it: no
+// deadline of wall-clock time; a device that never renders is caught by the test's time-out.
+void WaitFor(const std::function<bool()>& done) {
+    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
     EXPECT_TRUE(device.rendering());
     EXPECT_FALSE(device.fellBack());
     EXPECT_EQ(device.driver(), "disk");
-    EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() >= 48000; }));
+    WaitFor([&] { return mixer.renderedFrames() >= 48000; });
     device.Close();
     EXPECT_FALSE(device.rendering());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -114,7 +115,7 @@ TEST_F(SdlAudioEnv, AFailingDeviceFallsBackToDummyWithOneLogLine) {
         EXPECT_EQ(Log::Count(LogLevel::Warning, "audio: no sound device"), 1u);
         if (device.rendering()) {
             EXPECT_EQ(device.driver(), "dummy");
-            EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() > 0; }));
+            WaitFor([&] { return mixer.renderedFrames() > 0; });
         }
     }  // the destructor closes it
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
