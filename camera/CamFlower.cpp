@@ -157,9 +157,11 @@ void CamFlower::CamShake() {
     if (!mainCamera_) return;
     twn_camShake.Kill(false);
     engine::Handle<Transform> cam(mainCamera_);
-    twn_camShake = engine::Tweens::ShakePosition(mainCamera_, 0.3f, 1.0f, 100, 90.0f, true).OnComplete([cam] {
-        if (cam) cam->SetLocalPosition(Vector3::zero());
-    });
+    // The shake moves the camera inside its holder, so it rides along with the rig while driving.
+    twn_camShake =
+        engine::Tweens::ShakeLocalPosition(mainCamera_, 0.3f, 1.0f, 100, 90.0f, true).OnComplete([cam] {
+            if (cam) cam->SetLocalPosition(Vector3::zero());
+        });
 }
 
 void CamFlower::PlayerHited() {

@@ -208,6 +208,7 @@ void GameController::OnGameStart() {
     } else {
         if (tools->tutorial_State) tools->tutorial_State->HideState(0);
         ClearAllEnemys();
+        RemoveUpgradeStation();
         SetStartIntervals();
         if (tools->player) {
             tools->player->OnTankReady();
@@ -345,6 +346,12 @@ void GameController::ClearAllEnemys() {
     if (engine::SpawnPool* pool = engine::Pools::Get("pool")) pool->DespawnAll();
 }
 
+void GameController::RemoveUpgradeStation() {
+    // The station is a plain instance, not pooled: clearing the pool leaves it standing.
+    if (engine::GameObject* station = upgradeStation_.get()) SceneOf(this).Destroy(station);
+    upgradeStation_.Reset();
+}
+
 void GameController::Update() {
     FollowTank();
     CleanUp();
@@ -422,7 +429,9 @@ void GameController::LevelStep(int newScore) {
         {3, 3001, true, 1, 3.6f, 7, 10},  {2, 1001, true, 1.6f, 4, 10, 14},
     };
     GameController* gc = init;
-    if (!gc) return;
+    // A shell still in flight may score after the game is over: it must not place a station that
+    // would stop the next game's tank.
+    if (!gc || !isGaming) return;
     for (const Row& r : kRows) {
         if (newScore < r.minScore) continue;
         if (gameLevel == r.level) return;
@@ -430,8 +439,9 @@ void GameController::LevelStep(int newScore) {
         if (r.station) {
             gc->StopAllTasks();
             if (!gc->item_upgradeStation.empty() && gc->spownPos)
-                engine::Resources::Instantiate(gc->item_upgradeStation, SceneOf(gc), nullptr,
-                                               gc->spownPos->position(), engine::Quaternion::identity());
+                gc->upgradeStation_ =
+                    engine::Resources::Instantiate(gc->item_upgradeStation, SceneOf(gc), nullptr,
+                                                   gc->spownPos->position(), engine::Quaternion::identity());
         }
         gc->SetIntervals(r.barrier, r.atGun, r.bunker, r.fighter);
         return;

@@ -84,6 +84,8 @@ private:
     void CleanUp();
     void LeapFrog();
     bool PlayerInBox(engine::Transform* detector);
+    // A station the last game left on the track, not yet reached.
+    void RemoveUpgradeStation();
 
     void OnStartButton();
     void OnPauseButton();
@@ -93,7 +95,8 @@ private:
     void OnAgainButton();
     void OnEndButton() { OnGameEnd(); }
 
-    std::vector<engine::Collider*> hits_;  // reused by the box queries
+    std::vector<engine::Collider*> hits_;                // reused by the box queries
+    engine::Handle<engine::GameObject> upgradeStation_;  // the station last placed, while it stands
 };
 
 }  // namespace ironlane

@@ -56,11 +56,11 @@ GameObject* GameTools::FindObject(Transform* parent, std::string_view name) {
 }
 
 std::string GameTools::LoadTemplate(const std::string& path) {
-    return engine::Resources::global().Exists(path, "Template") ? path : std::string();
+    return engine::Resources::global().ExistsOrLog(path, "Template") ? path : std::string();
 }
 
 std::string GameTools::LoadSprite(const std::string& path) {
-    return engine::Resources::global().Exists(path, "Sprite") ? path : std::string();
+    return engine::Resources::global().ExistsOrLog(path, "Sprite") ? path : std::string();
 }
 
 void GameTools::SetLabel(GameObject* node, const std::string& key) {

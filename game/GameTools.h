@@ -99,7 +99,7 @@ public:
     engine::AudioMixer* mixer_sfx = nullptr;
     engine::AudioMixer* mixer_music = nullptr;
 
-    // A template path if it names a template, else empty.
+    // A template path if it names a template, else empty (and the reason in the log).
     static std::string LoadTemplate(const std::string& path);
     static std::string LoadSprite(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "controls/JoyStickUtil.h"
 #include "controls/TouchUtil.h"
 #include "engine/anim/Animation.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -26,6 +27,7 @@
 #include "game/GameController.h"
 #include "game/GameTools.h"
 #include "tank/MGUnit.h"
+#include "ui/AD_ExtraLife_state.h"
 #include "ui/NowSkill_state.h"
 #include "ui/PlayerKillHint.h"
 #include "ui/SkillSelect_state.h"
@@ -48,6 +50,12 @@ std::vector<Skill> PlayerTankUnit::tankSkills;
 namespace {
 // Where the model stands when ready and where a loss leaves it.
 constexpr Vector3 kModelHome{0.0f, 0.3f, 0.0f};
+constexpr Vector3 kModelLost{0.0f, 0.3f, -20.0f};
+// Music volume in normal play, and while repairing or after a loss.
+constexpr float kMusicNormal = 0.5f;
+constexpr float kMusicQuiet = 0.1f;
+// The tutorial's repair level: a repair press closes it.
+constexpr int kTutorialRepairLevel = 4;
 // While the tutorial has not passed this level the tank starts damaged.
 constexpr int kTutorialFullHpLevel = 4;
 constexpr float kTutorialStartHp = 80.0f;
@@ -288,23 +296,43 @@ void PlayerTankUnit::DeTank(int i, std::function<void()> onUIOver) {
         return;
     }
     const float y = holder->position().y;
+    lifeHolderY_ = y;
+    engine::Handle<PlayerTankUnit> self(this);
     engine::Handle<engine::Transform> h(holder);
     engine::Handle<engine::Image> icon(lifes[i]);
     engine::Tweens::MoveY(holder, y - kLifeHolderDrop, 0.5f);
-    engine::Tweens::Scale(holder, 2.0f, 0.6f).OnComplete([h, icon, y, onUIOver] {
+    engine::Tweens::Scale(holder, 2.0f, 0.6f).OnComplete([self, h, icon, y, onUIOver] {
         engine::Image* img = icon.get();
         if (!img) return;
         engine::Tweens::Scale(img->transform(), 2.0f, 0.2f);
-        engine::Tweens::FadeTo(img, 0.0f, 0.4f).OnComplete([h, icon, y, onUIOver] {
+        engine::Tweens::FadeTo(img, 0.0f, 0.4f).OnComplete([self, h, icon, y, onUIOver] {
             if (engine::Image* gone = icon.get()) gone->gameObject()->SetActive(false);
             engine::Transform* t = h.get();
             if (!t) return;
             engine::Tweens::MoveY(t, y, 0.5f);
-            engine::Tweens::Scale(t, 1.0f, 0.6f).OnComplete([onUIOver] {
+            engine::Tweens::Scale(t, 1.0f, 0.6f).OnComplete([self, onUIOver] {
+                if (PlayerTankUnit* tank = self.get()) tank->lifeHolderY_.reset();
                 if (onUIOver) onUIOver();
             });
         });
     });
+}
+
+void PlayerTankUnit::StopLossAnimation() {
+    // The replacement's drive-in and the removal of a life icon belong to the game that is over:
+    // left running, they would hand control back on the title or take an icon from the next game.
+    if (tanke_mash) engine::Tweens::KillTweensOf(tanke_mash->gameObject());
+    if (!lifeHolderY_) return;
+    if (engine::Image* holder = GameTools::Init()->img_playerLifeHolder) {
+        engine::Tweens::KillTweensOf(holder->gameObject());
+        engine::Transform* t = holder->transform();
+        const Vector3 p = t->position();
+        t->SetPosition({p.x, *lifeHolderY_, p.z});
+        t->SetLocalScale(Vector3::one());
+    }
+    for (engine::Image* icon : lifes)
+        if (icon) engine::Tweens::KillTweensOf(icon->gameObject());
+    lifeHolderY_.reset();
 }
 
 void PlayerTankUnit::NextLife() {
@@ -324,6 +352,7 @@ void PlayerTankUnit::NextLife() {
 
 void PlayerTankUnit::OnTankOver() {
     StopAllTasks();
+    StopLossAnimation();
     tankSkills.clear();
     SetCursorsAlpha(0.0f);
     HoldGuns();
@@ -503,8 +532,8 @@ void PlayerTankUnit::Reflect(engine::FieldVisitor& v) {
 
 // =====================================================================================================
 // Main gun, machine-gun fire, damage and repair.
-// The guns answer the aim stick and the taps (wired in WireControls). Damage and repair are still
-// seams: each of those handlers does only what the rest of the tank already relies on.
+// The guns answer the aim stick and the taps, the repair answers its button (all wired in
+// WireControls); every one of those inputs breaks off a repair in progress.
 // =====================================================================================================
 
 // --- main gun -------------------------------------------------------------------------------------------
@@ -526,7 +555,8 @@ void PlayerTankUnit::Aimming(Vector3 aim_dir) {
     // while aiming, so the two agree.
     gunHead->SetLocalRotation(engine::Quaternion::LookRotation(turretDir));
     const Vector3 e = engine::Quaternion::LookRotation(gunDir).eulerAngles();
-    engine::Log::Info(engine::NumberFormat::ToString(e.x));
+    // Every frame of an aim: the memory log keeps it, the log file does not.
+    engine::Log::Debug(engine::NumberFormat::ToString(e.x));
     // Upwards reads as 270…360: the gun rises at most kMaxGunRise degrees and never dips below level.
     const float elevation = e.x > 180.0f ? engine::Mathf::Clamp(e.x, 360.0f - kMaxGunRise, 360.0f) : 0.0f;
     updownPos->SetLocalRotation(engine::Quaternion::Euler(elevation, e.y, e.z));
@@ -621,16 +651,84 @@ void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {
 
 void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_hp;
-    (void)u;  // to do: the hit sound and effect, the end of a repair, destruction and lives
+    (void)u;  // only the damage matters to the tank
+    GameTools* tools = GameTools::Init();
     now_hp -= other_dmg;
+    if (other_dmg != 0.0f) {
+        if (engine::SpawnPool* au = engine::Pools::Get("au"); au && !tools->au_hitenemy.empty())
+            au->Spawn(tools->au_hitenemy);
+        if (tools->camFlower) tools->camFlower->PlayerHited();
+    }
+    // Any contact breaks off a repair, a harmless one too.
+    OnRepairDis();
+    if (now_hp <= 0.0f) Destroyed();
+}
+
+void PlayerTankUnit::Destroyed() {
+    GameTools* tools = GameTools::Init();
+    const Vector3 at = transform()->position();
+    if (!desFx.empty())
+        engine::Resources::Instantiate(desFx, *gameObject()->scene(), nullptr, at,
+                                       engine::Quaternion::identity());
+    if (engine::SpawnPool* au = engine::Pools::Get("au"); au && !tools->au_exp.empty())
+        au->Spawn(tools->au_exp, at, engine::Quaternion::identity());
+
+    playerLife -= 1;
+    isPlayerAct = false;
+    gameObject()->scene()->time().SetTimeScale(1.0f);  // a slowed aim ends with the tank
+
+    if (hud) hud->SetActive(false);
+    nowSpeed = 0.0f;
+    if (self_col) self_col->SetEnabled(false);
+    if (tanke_mash) tanke_mash->SetLocalPosition(kModelLost);
+
+    HoldGuns();
+    if (tools->joyStickUtil) tools->joyStickUtil->ResetSTK();
+    if (tools->touchUtil) tools->touchUtil->ResetSTK();
+
+    if (img_cannonCursor) img_cannonCursor->SetAlpha(0.0f);
+    ResetCursor();
+    SetMusicVolume(kMusicQuiet);
+
+    if (playerLife >= 1) {
+        engine::Handle<PlayerTankUnit> self(this);
+        DeTank(playerLife, [self] {
+            if (PlayerTankUnit* tank = self.get()) tank->NextLife();
+        });
+    } else if (playerExtraLife >= 1) {
+        if (tools->aD_ExtraLife_State) tools->aD_ExtraLife_State->SetState();
+        playerExtraLife -= 1;
+    } else if (GameController::onGameOverEvent) {
+        GameController::onGameOverEvent();
+    }
 }
 
 void PlayerTankUnit::Repairing() {
-    // to do: the repair taps
+    GameTools* tools = GameTools::Init();
+    if (tools->tutorial_State) tools->tutorial_State->HideState(kTutorialRepairLevel);
+    repairIng = true;
+    SetMusicVolume(kMusicQuiet);
+    ShowRepairSlider(true);
+    nowRep += 1.0f;
+    if (nowRep >= repTime) {
+        now_hp += repHP;  // anything above max_hp is cut at the end of the frame
+        OnRepairDis();
+        return;
+    }
+    SetCursorsAlpha(0.0f);
+    HoldGuns();
+    nowSpeed = rep_speed;
+    if (engine::SpawnPool* au = engine::Pools::Get("au"); au && !tools->au_repair.empty())
+        au->Spawn(tools->au_repair);
 }
 
 void PlayerTankUnit::OnRepairDis() {
-    // to do: the end of a repair
+    if (!repairIng) return;
+    repairIng = false;
+    SetMusicVolume(kMusicNormal);
+    nowRep = 0.0f;
+    nowSpeed = move_speed;
+    ShowRepairSlider(false);
 }
 
 }  // namespace ironlane

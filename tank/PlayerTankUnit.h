@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,9 @@ public:
 
     // --- damage and repair -------------------------------------------------------------------------------
     void OnHitOthers(float other_dmg, float other_hp, Unit* u) override;
-    // Repair button press.
+    // Repair button press: one tap of the repair; the last tap gives back repHP.
     void Repairing();
-    // Ends a repair in progress.
+    // Ends a repair in progress (its taps are lost) and gives back full speed.
     void OnRepairDis();
 
     void Awake() override;
@@ -183,6 +184,11 @@ private:
     static void ReplayHitFlash(engine::Animation* flash);
     // The aim stick's events, its tap and the repair button, each subscribed once.
     void WireControls();
+    // Hit points at or below 0: the explosion, a life lost, then the next tank, the offer or the end.
+    void Destroyed();
+    // Stops a loss's icon removal and drive-in where they stand and puts the life row back.
+    void StopLossAnimation();
+    std::optional<float> lifeHolderY_;      // the life row's height while a loss animation moves it
     std::vector<engine::Collider*> ahead_;  // reused by the enemy-ahead box
 };
 

@@ -30,8 +30,6 @@ void SetCaption(engine::Button* b, const char* key) {
 }  // namespace
 
 void SkillSelect_state::Init() {
-    if (initDone_) return;
-    initDone_ = true;
     skillHolder = GameTools::FindObject<engine::Transform>(transform(), "SkillsHolder");
     btn_randSkill = GameTools::FindObject<engine::Button>(transform(), "btn_randSkill");
     btn_ad_GetAll = GameTools::FindObject<engine::Button>(transform(), "btn_ADgetAll");
@@ -45,8 +43,12 @@ void SkillSelect_state::Init() {
             if (card->gameObject()->activeSelf()) item_skills.push_back(card);
     }
     skill_idx.clear();
+    // A rebuilt registry runs this again: taking a subscription out first keeps every video heard
+    // once.
     auto& ads = engine::RewardedVideoService::global();
+    ads.onAvailabilityChanged.Remove(this, &SkillSelect_state::OnAvailabilityChanged);
     ads.onAvailabilityChanged.Add(this, &SkillSelect_state::OnAvailabilityChanged);
+    ads.onVideoEnded.Remove(this, &SkillSelect_state::OnVideoEnded);
     ads.onVideoEnded.Add(this, &SkillSelect_state::OnVideoEnded);
 }
 
@@ -72,7 +74,6 @@ void SkillSelect_state::OnEnable() {
 }
 
 void SkillSelect_state::SetSkills() {
-    Init();
     if (btn_skillBack) btn_skillBack->gameObject()->SetActive(!GameController::isGaming);
     gameObject()->SetActive(true);
     skill_idx.clear();

@@ -23,7 +23,7 @@ public:
     engine::Button* btn_skillBack = nullptr;
     std::vector<int> skill_idx;
 
-    // Called once by the registry.
+    // Called by the registry whenever it is built.
     void Init();
     void Start() override;
     void OnEnable() override;
@@ -39,7 +39,6 @@ private:
     void OnAskVideo();
     void OnVideoEnded(std::string s);
     void OnAvailabilityChanged(bool available);
-    bool initDone_ = false;
 };
 
 }  // namespace ironlane

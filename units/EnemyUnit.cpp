@@ -18,7 +18,7 @@ std::string EnemyUnit::GetSelfTag() {
 }
 
 void EnemyUnit::Awake() {
-    // One bar per pooled enemy, made once and kept under the canvas for the life of the scene.
+    // One bar per pooled enemy, made once and kept under the canvas for the enemy's life.
     GameTools* tools = GameTools::Init();
     if (!tools->main_canvas) return;
     engine::GameObject* bar = engine::Resources::Instantiate(Const::path_enemy_HPBar, *gameObject()->scene(),
@@ -85,6 +85,9 @@ void EnemyUnit::OnDisable() {
 
 void EnemyUnit::OnDestroy() {
     OnHitOthersEvent.Remove(this, &EnemyUnit::OnHitOthers);
+    // The bar lives under the canvas, not under the enemy: without this, every enemy destroyed for
+    // good would leave its bar behind.
+    if (engine::Slider* bar = hp_bar.get()) gameObject()->scene()->Destroy(bar->gameObject());
 }
 
 }  // namespace ironlane

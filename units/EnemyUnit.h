@@ -18,8 +18,8 @@ public:
     // Canvas units the bar floats above the enemy's screen point.
     static constexpr float kBarRaise = 100.0f;
 
-    // This enemy's own bar below the main canvas; empty if the bar was removed (a weak handle: the
-    // bunker destroys its side guns' bars).
+    // This enemy's own bar below the main canvas, destroyed with the enemy; empty if the bar was
+    // removed (a weak handle: the bunker destroys its side guns' bars).
     engine::Handle<engine::Slider> hp_bar;
     // The pending hide countdown, 0 if none.
     engine::TaskId hpBarHide = 0;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/app/AppError.h"
+#include "engine/app/GameRun.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,12 @@ std::string CommandLine::HelpText() {
             left += "  ";
         out += left + o.help + "\n";
     }
-    out += "\nBad options, unreadable files and malformed scripts exit with code 2.\n";
+    out +=
+        "\nA headless run without --frames also ends once its input script is used up and the game\n"
+        "has stood paused for " +
+        std::to_string(GameRun::kPausedFramesToStop) +
+        " frames (it would wait for ever).\n"
+        "Bad options, unreadable files and malformed scripts exit with code 2.\n";
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -63,6 +64,8 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
     for (const fs::path& root : Resources::RootsFor(assets)) soundRoots.push_back(root.string());
     AudioSystem::instance().SetResourceRoots(std::move(soundRoots));
 
+    if (!options_.settingsFile.empty() && fs::is_directory(options_.settingsFile, ec))
+        throw AppError(options_.settingsFile + ": is a folder, not a settings file");
     if (!options_.settingsFile.empty())
         SettingsStore::InstallGlobal(std::make_unique<SettingsStore>(fs::path(options_.settingsFile)));
     else if (options_.headless)
@@ -132,12 +135,20 @@ void GameRun::Step() {
 
 void GameRun::Step(double realDeltaSeconds) {
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
+    const double gameTimeBefore = scene_.time().time();
     loop_.RunFrame(realDeltaSeconds);
+    pausedFrames_ = scene_.time().time() == gameTimeBefore ? pausedFrames_ + 1 : 0;
+    if (options_.headless && !options_.frames && !stalled_ && player_.finished() &&
+        pausedFrames_ >= kPausedFramesToStop) {
+        stalled_ = true;
+        Log::Warning("headless: the game has stood paused for " + std::to_string(kPausedFramesToStop) +
+                     " frames with no input left to come; the run ends");
+    }
     if (options_.dumpEvery > 0 && frame() % options_.dumpEvery == 0) WriteDumpLine();
 }
 
 bool GameRun::finished() const {
-    if (Application::quitRequested()) return true;
+    if (Application::quitRequested() || stalled_) return true;
     if (options_.frames && frame() >= *options_.frames) return true;
     // Game time adds up in float steps: allow a hair of rounding.
     if (options_.seconds && scene_.time().time() + 1e-6 >= *options_.seconds) return true;
@@ -154,16 +165,23 @@ Json GameRun::Dump() const {
 
 void GameRun::WriteDumpLine() {
     if (!dump_.is_open()) return;
-    dump_ << Dump().dump() << '\n';
+    // Texts from outside (settings keys, log lines quoting a bad file) may hold invalid UTF-8:
+    // the dump shows them with U+FFFD rather than losing the whole snapshot.
+    dump_ << Dump().dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     dump_.flush();
+    if (!dump_) throw AppError(options_.dumpFile + ": cannot be written");
     lastDumpFrame_ = frame();
 }
 
 void GameRun::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (dump_.is_open() && lastDumpFrame_ != frame()) WriteDumpLine();
     SettingsStore::global().Flush();
+    if (dump_.is_open() && lastDumpFrame_ != frame()) WriteDumpLine();
+    if (dump_.is_open()) {
+        dump_.close();
+        if (dump_.fail()) throw AppError(options_.dumpFile + ": cannot be written");
+    }
 }
 
 }  // namespace engine

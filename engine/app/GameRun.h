@@ -26,6 +26,9 @@ class SceneInputSink;
 class GameRun {
 public:
     using RegisterComponents = std::function<void(ComponentRegistry&)>;
+    // A headless run with no frame cap whose script is used up and whose game time has stood
+    // still this many frames waits for input that cannot come (a pause screen, say): it ends.
+    static constexpr int64_t kPausedFramesToStop = 600;
 
     // Applies the options and opens the files they name. Throws AppError (an unreadable or
     // malformed script, a file that cannot be written).
@@ -37,15 +40,17 @@ public:
     // Loads the scene file of the assets folder (throws AssetError).
     void LoadScene();
     // Runs one frame of `frameTime` real seconds: script events due, then the frame loop, then a
-    // snapshot line if one is due.
+    // snapshot line if one is due (AppError if it cannot be written).
     void Step();
     void Step(double realDeltaSeconds);
-    // Steps until the options' frame or game-time limit, or until the game asks to quit.
+    // Steps until the options' frame or game-time limit, until the game asks to quit, or until a
+    // headless game stands paused with its script used up (kPausedFramesToStop).
     void RunToEnd();
     bool finished() const;
     // True while the input script still has events to deliver.
     bool scriptPlaying() const { return !player_.finished(); }
-    // Writes the final snapshot (if --dump) and flushes the settings.
+    // Flushes the settings and writes the final snapshot (if --dump; AppError if it cannot be
+    // written).
     void Finish();
 
     // Where input goes (through the recorder when recording).
@@ -74,6 +79,8 @@ private:
     ScriptPlayer player_;
     std::ofstream dump_;
     int64_t lastDumpFrame_ = -1;
+    int64_t pausedFrames_ = 0;  // frames in a row in which game time did not move
+    bool stalled_ = false;
     bool finished_ = false;
 };
 

@@ -12,7 +12,13 @@ InputRecorder::InputRecorder(const std::string& path, InputSink& next, std::func
       next_(next),
       frameNow_(std::move(frameNow)) {
     if (!out_) throw AppError(path + ": cannot be written");
-    out_ << InputScript::HeaderLine(seed, screenWidth, screenHeight).dump() << '\n' << std::flush;
+    WriteLine(InputScript::HeaderLine(seed, screenWidth, screenHeight));
+}
+
+void InputRecorder::WriteLine(const Json& line) {
+    out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    // A recording that silently stops is worse than none: the run ends here.
+    if (!out_) throw AppError(path_ + ": cannot be written");
 }
 
 void InputRecorder::Write(InputEvent::Action action, Vector2 position, const std::string& text) {
@@ -21,7 +27,7 @@ void InputRecorder::Write(InputEvent::Action action, Vector2 position, const std
     e.action = action;
     e.position = position;
     e.text = text;
-    out_ << InputScript::EventLine(e).dump() << '\n' << std::flush;
+    WriteLine(InputScript::EventLine(e));
 }
 
 void InputRecorder::PointerDown(Vector2 p) {

@@ -7,12 +7,13 @@
 
 #include "engine/app/InputEvent.h"
 #include "engine/app/InputSink.h"
+#include "engine/assets/JsonFormat.h"
 
 namespace engine {
 
 // Writes every input that passes through it as an input script line (stamped with the frame that
 // will see it), then hands it on. Lines are flushed as they are written, so a script survives a
-// crash of the game.
+// crash of the game. A line that cannot be written throws AppError (the disk is full, say).
 class InputRecorder : public InputSink {
 public:
     // Throws AppError if the file cannot be written.
@@ -28,6 +29,7 @@ public:
 
 private:
     void Write(InputEvent::Action action, Vector2 position, const std::string& text);
+    void WriteLine(const Json& line);
 
     std::ofstream out_;
     std::string path_;

@@ -1,10 +1,12 @@
 #include "engine/app/InputScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/app/AppError.h"
+#include "engine/assets/BoundedJsonParser.h"
 #include "engine/assets/JsonReadVisitor.h"
 
 namespace engine {
@@ -103,56 +105,68 @@ InputEvent ParseEvent(const Json& j, const std::string& file, int line) {
 }  // namespace
 
 InputScript InputScript::Parse(std::string_view text, const std::string& file) {
+    std::istringstream in{std::string(text)};
+    return Read(in, file);
+}
+
+InputScript InputScript::Read(std::istream& in, const std::string& file) {
     InputScript s;
     int lineNo = 0;
     bool first = true;
     int64_t lastFrame = 0;
     double lastTime = 0.0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    std::string line;
+    std::streambuf& buf = *in.rdbuf();
+    for (;;) {
+        // One line at a time, and never more than a line's bound of it in memory.
+        line.clear();
+        int c = buf.sbumpc();
+        if (c == std::char_traits<char>::eof()) break;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        Json j;
-        try {
-            j = Json::parse(line.begin(), line.end());
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            size_t colon = what.find(": ");
-            Bad(file, lineNo,
-                "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf.sbumpc()) {
+            if (line.size() >= kMaxLineBytes)
+                Bad(file, lineNo, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            line += static_cast<char>(c);
         }
-        if (!j.is_object()) Bad(file, lineNo, "expected a JSON object");
-        bool header =
-            !j.contains("frame") && !j.contains("time") && (j.contains("screen") || j.contains("seed"));
-        if (header) {
-            if (!first) Bad(file, lineNo, "the screen and seed line must come first");
-            ParseHeader(j, file, lineNo, s);
-        } else {
-            InputEvent e = ParseEvent(j, file, lineNo);
-            if (!e.byTime && e.frame < lastFrame) Bad(file, lineNo, "frames must not go back in time");
-            if (e.byTime && e.time < lastTime) Bad(file, lineNo, "times must not go back");
-            if (e.byTime)
-                lastTime = e.time;
-            else
-                lastFrame = e.frame;
-            s.events.push_back(std::move(e));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        // The checks below read only what they have checked; anything the JSON library still
+        // throws is a bad line all the same.
+        try {
+            Json j;
+            if (std::optional<BoundedJsonParser::Error> error = BoundedJsonParser::Parse(line, j))
+                Bad(file, lineNo, error->reason);
+            if (!j.is_object()) Bad(file, lineNo, "expected a JSON object");
+            bool header =
+                !j.contains("frame") && !j.contains("time") && (j.contains("screen") || j.contains("seed"));
+            if (header) {
+                if (!first) Bad(file, lineNo, "the screen and seed line must come first");
+                ParseHeader(j, file, lineNo, s);
+            } else {
+                InputEvent e = ParseEvent(j, file, lineNo);
+                if (!e.byTime && e.frame < lastFrame) Bad(file, lineNo, "frames must not go back in time");
+                if (e.byTime && e.time < lastTime) Bad(file, lineNo, "times must not go back");
+                if (e.byTime)
+                    lastTime = e.time;
+                else
+                    lastFrame = e.frame;
+                s.events.push_back(std::move(e));
+            }
+        } catch (const Json::exception& e) {
+            Bad(file, lineNo, e.what());
         }
         first = false;
     }
+    if (in.bad()) throw AppError(file + ": cannot be read");
     return s;
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw AppError(path + ": is a folder, not an input script");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AppError(path + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw AppError(path + ": cannot be read");
-    return Parse(ss.str(), path);
+    return Read(in, path);
 }
 
 Json InputScript::HeaderLine(std::optional<uint64_t> seed, int screenWidth, int screenHeight) {

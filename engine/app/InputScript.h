@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,15 @@ namespace engine {
 //   {"time": 1.5, "click": "Canvas/UI/MainBtns/btn_startGame"} press at the centre, release next frame
 //   {"frame": 30, "ads": "ready"}                              ready|never|fail
 //   {"frame": 40, "key": "escape"}                             escape|return|space
-// Blank lines are skipped. Anything else is an AppError naming the file and the line.
+// Blank lines are skipped. Anything else, a line longer than kMaxLineBytes among it, is an AppError
+// naming the file and the line. A script is read as a stream, so an endless or huge file costs
+// no more memory than its events.
 class InputScript {
 public:
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+
     static InputScript Parse(std::string_view text, const std::string& fileName);
+    static InputScript Read(std::istream& in, const std::string& fileName);
     static InputScript Load(const std::string& path);
 
     std::optional<uint64_t> seed;

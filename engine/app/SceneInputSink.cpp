@@ -24,7 +24,12 @@ void SceneInputSink::PointerUp(Vector2 p) {
 }
 
 bool SceneInputSink::Click(const std::string& path) {
-    if (UiClick(scene_, path)) return true;
+    GameObject* element = scene_.FindPath(path);
+    if (element && !UiShown(element)) {
+        Log::Error("click: the UI element at \"" + path + "\" is not shown; the click is refused");
+        return false;
+    }
+    if (UiClick(element)) return true;
     Log::Error("click: no UI element at \"" + path + "\"");
     return false;
 }

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/BoundedJsonParser.h"
 
 namespace engine {
 
@@ -21,35 +23,23 @@ Json JsonFormat::Number(float v) {
 }
 
 Json JsonFormat::Parse(std::string_view text, const std::string& displayName) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into the line and column a person looks for.
-        size_t end = std::min(static_cast<size_t>(e.byte > 0 ? e.byte - 1 : 0), text.size());
+    Json out;
+    if (std::optional<BoundedJsonParser::Error> error = BoundedJsonParser::Parse(text, out)) {
         int line = 1, column = 1;
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann's text: "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
-        // ..."
-        size_t colon = what.find(": ");
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw AssetError(displayName, "",
-                         "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                             ": malformed JSON: " + reason);
+        BoundedJsonParser::LineAndColumn(text, error->offset, line, column);
+        throw AssetError(
+            displayName, "",
+            "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + error->reason);
     }
+    return out;
 }
 
 Json JsonFormat::ParseFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string display = AssetError::DisplayName(path);
     if (!in) throw AssetError(display, "", "cannot be read");
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw AssetError(display, "", "is a folder, not a file");
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) throw AssetError(display, "", "cannot be read");

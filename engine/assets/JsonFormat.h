@@ -16,9 +16,10 @@ public:
     // "0.10000000149011612"); printed the same on every run, so dumps compare byte for byte.
     // Not-a-number and infinities become null.
     static Json Number(float v);
-    // Parses a document; a syntax error becomes an AssetError naming the file, line and column.
+    // Parses a document; a syntax error, a number out of range or nesting too deep becomes an
+    // AssetError naming the file, line and column.
     static Json Parse(std::string_view text, const std::string& displayName);
-    // Reads and parses a file (AssetError if it cannot be read).
+    // Reads and parses a file (AssetError if it cannot be read or is a folder).
     static Json ParseFile(const std::string& path);
     // Appends one JSON-pointer segment ("/children" + 2 → "/children/2"), escaping '~' and '/'.
     static std::string Child(const std::string& pointer, std::string_view key);

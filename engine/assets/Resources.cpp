@@ -132,11 +132,15 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
     for (const auto& e : exts)
         if (path.size() > e.size() && path.substr(path.size() - e.size()) == e)
             names.insert(names.begin(), std::string(path));
+    fs::path folderInTheWay;
     for (const fs::path& root : roots_) {
         for (const std::string& name : names) {
             fs::path candidate = root / name;
             std::error_code ec;
-            if (!fs::is_regular_file(candidate, ec)) continue;
+            if (!fs::is_regular_file(candidate, ec)) {
+                if (folderInTheWay.empty() && fs::is_directory(candidate, ec)) folderInTheWay = candidate;
+                continue;
+            }
             fs::path real = fs::canonical(candidate, ec);
             fs::path realRoot = fs::canonical(root, ec);
             if (ec || !IsInside(real, realRoot))
@@ -146,10 +150,23 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
             return candidate;
         }
     }
+    if (!folderInTheWay.empty())
+        throw AssetError("no " + std::string(kind) + " \"" + std::string(path) + "\": " +
+                         AssetError::DisplayName(folderInTheWay.string()) + " is a folder, not a file");
     std::string tried;
     for (size_t i = 0; i < names.size(); ++i) tried += (i ? " or " : "") + names[i];
     throw AssetError("no " + std::string(kind) + " \"" + std::string(path) + "\" (looked for " + tried +
                      " in " + RootList(roots_) + ")");
+}
+
+bool Resources::ExistsOrLog(std::string_view path, std::string_view kind) const {
+    try {
+        Resolve(path, kind);
+        return true;
+    } catch (const AssetError& e) {
+        Log::Error(e.what());
+        return false;
+    }
 }
 
 Resources::CachedTemplate& Resources::Cached(std::string_view path) {

@@ -59,6 +59,9 @@ public:
     // The same without throwing: nullopt for a bad or missing path.
     std::optional<std::filesystem::path> Find(std::string_view path, std::string_view kind) const;
     bool Exists(std::string_view path, std::string_view kind) const { return Find(path, kind).has_value(); }
+    // The same for a resource the game counts on: a bad or missing one is logged as an error
+    // saying why (not found, a folder in its place, leads outside the assets folder).
+    bool ExistsOrLog(std::string_view path, std::string_view kind) const;
 
     // A template's JSON, read and parsed on first use and cached. Throws AssetError.
     const Json& Template(std::string_view path);

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,11 @@ struct LogState {
     std::filesystem::path path;  // the explicit path, or the resolved default once opened
     std::FILE* file = nullptr;
     bool triedOpen = false;
+    std::uintmax_t limit = Log::kDefaultFileLimit;
+    // The open file's identity: another process sharing the log may have moved it aside.
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool cannotRotate = false;  // reported once; the file then just grows
 };
 
 // Never destroyed: destructors of other statics (the settings store flushing at exit) may
@@ -38,6 +44,7 @@ void CloseFile(LogState& s) {
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
     s.triedOpen = false;
+    s.cannotRotate = false;
 }
 
 std::string TimeOfDay(std::chrono::system_clock::time_point now, bool withDate) {
@@ -59,6 +66,64 @@ std::string Format(const LogLine& line) {
     return line.time + " " + Log::LevelName(line.level) + " " + line.message;
 }
 
+std::string Banner(const std::string& what, const std::string& note = "") {
+    return "--- " + what + " " + TimeOfDay(std::chrono::system_clock::now(), true) + ", pid " +
+           std::to_string(getpid()) + note + " ---\n";
+}
+
+bool OpenForAppending(LogState& s) {
+    s.file = std::fopen(s.path.c_str(), "a");
+    if (!s.file) {
+        std::fprintf(stderr, "log: cannot open %s; logging to stderr only\n", s.path.c_str());
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fileno(s.file), &st) == 0) {
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+    }
+    return true;
+}
+
+// The file's size now, with whatever other processes appended to it.
+std::uintmax_t FileSize(const LogState& s) {
+    struct stat st {};
+    return fstat(fileno(s.file), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+void PutText(LogState& s, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), s.file);
+    // Flushed per line: the lines before a crash are the ones that matter.
+    std::fflush(s.file);
+}
+
+// Moves the full file to <file>.1 and starts a fresh one.
+void Rotate(LogState& s) {
+    struct stat onDisk {};
+    const bool stillOurs =
+        stat(s.path.c_str(), &onDisk) == 0 && onDisk.st_dev == s.device && onDisk.st_ino == s.inode;
+    std::fclose(s.file);
+    s.file = nullptr;
+    const std::filesystem::path older = Log::OlderFile(s.path);
+    // Not ours any more: a process sharing the file moved it aside already; write to the new one.
+    if (stillOurs && std::rename(s.path.c_str(), older.c_str()) != 0) {
+        std::fprintf(stderr, "log: cannot move %s to %s; it keeps growing\n", s.path.c_str(), older.c_str());
+        s.cannotRotate = true;
+    }
+    if (OpenForAppending(s) && !s.cannotRotate)
+        PutText(s, Banner("log continued", "; earlier lines are in " + older.filename().string()));
+}
+
+void PutLine(LogState& s, const std::string& text) {
+    if (!s.file) return;
+    if (!s.cannotRotate) {
+        const std::uintmax_t size = FileSize(s);
+        if (size > 0 && size + text.size() > s.limit) Rotate(s);
+        if (!s.file) return;
+    }
+    PutText(s, text);
+}
+
 // Opens the file on the first line after a change, so a run that never logs makes no file.
 void EnsureFile(LogState& s) {
     if (s.triedOpen || s.mode == FileMode::None) return;
@@ -71,17 +136,9 @@ void EnsureFile(LogState& s) {
     }
     std::error_code ec;
     if (s.path.has_parent_path()) std::filesystem::create_directories(s.path.parent_path(), ec);
-    s.file = std::fopen(s.path.c_str(), "a");
-    if (!s.file) {
-        std::fprintf(stderr, "log: cannot open %s; logging to stderr only\n", s.path.c_str());
-        return;
-    }
-    const std::string start = "--- run started " + TimeOfDay(std::chrono::system_clock::now(), true) +
-                              ", pid " + std::to_string(getpid()) + " ---\n";
-    std::fputs(start.c_str(), s.file);
-    if (homeMissing)
-        std::fputs("HOME is not set to an absolute folder; this log is in the current folder\n", s.file);
-    std::fflush(s.file);
+    if (!OpenForAppending(s)) return;
+    PutLine(s, Banner("run started"));
+    if (homeMissing) PutLine(s, "HOME is not set to an absolute folder; this log is in the current folder\n");
 }
 
 }  // namespace
@@ -105,15 +162,13 @@ void Log::Write(LogLevel level, const std::string& message) {
     LogLine line{level, message, TimeOfDay(std::chrono::system_clock::now(), false)};
     const std::string text = Format(line) + "\n";
     std::lock_guard lock(s.mutex);
-    if (s.echo) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fflush(stderr);
-    }
-    EnsureFile(s);
-    if (s.file) {
-        std::fwrite(text.data(), 1, text.size(), s.file);
-        // Flushed per line: the lines before a crash are the ones that matter.
-        std::fflush(s.file);
+    if (level != LogLevel::Debug) {
+        if (s.echo) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fflush(stderr);
+        }
+        EnsureFile(s);
+        PutLine(s, text);
     }
     if (s.lines.size() >= kMaxLines) s.lines.pop_front();
     s.lines.push_back(std::move(line));
@@ -175,6 +230,18 @@ std::filesystem::path Log::filePath() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     return s.file ? s.path : std::filesystem::path();
+}
+
+void Log::SetFileLimit(std::uintmax_t bytes) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.limit = bytes;
+}
+
+std::filesystem::path Log::OlderFile(const std::filesystem::path& file) {
+    std::filesystem::path older = file;
+    older += ".1";
+    return older;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,17 +17,21 @@ struct LogLine {
     std::string time;  // local wall-clock time, "HH:MM:SS.mmm"
 };
 
-// The diagnostic log. Each line goes to stderr (unless echo is off), is appended to
-// <state folder>/ironlane.log, and is kept in memory (the latest kMaxLines of this run) for
-// the diagnostic dump. Text is written byte for byte, so UTF-8 stays intact. A log file
-// that cannot be opened is reported once on stderr and otherwise ignored. Safe to call from
-// any thread, and still usable while static objects are destroyed at exit.
+// The diagnostic log. Each line is kept in memory (the latest kMaxLines of this run) for the
+// diagnostic dump; lines above Debug also go to stderr (unless echo is off) and are appended to
+// <state folder>/ironlane.log. Debug lines are for what happens every frame: they would flood
+// the file, so they stay in memory. The file is bounded: a line that would take it past the
+// file limit first moves it to ironlane.log.1 (replacing the older one) and starts it afresh.
+// Text is written byte for byte, so UTF-8 stays intact. A log file that cannot be opened is
+// reported once on stderr and otherwise ignored. Safe to call from any thread, and still usable
+// while static objects are destroyed at exit.
 //
 // Never log secrets: no tokens, passwords, account ids or advertising identifiers; these
 // files are attached to bug reports.
 class Log {
 public:
     static constexpr std::size_t kMaxLines = 10000;
+    static constexpr std::uintmax_t kDefaultFileLimit = 1024 * 1024;
 
     static void Debug(const std::string& message) { Write(LogLevel::Debug, message); }
     static void Info(const std::string& message) { Write(LogLevel::Info, message); }
@@ -50,6 +55,10 @@ public:
     static void UseDefaultFile();
     // The file lines go to now; empty if none is open.
     static std::filesystem::path filePath();
+    // The size the file is kept under (a single line longer than that still gets written).
+    static void SetFileLimit(std::uintmax_t bytes);
+    // Where the file goes when it is full: <file>.1.
+    static std::filesystem::path OlderFile(const std::filesystem::path& file);
 
     static const char* LevelName(LogLevel level);
 };

@@ -14,8 +14,9 @@ Scene* Behaviour::scene() const {
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy() &&
-           !gameObject()->isQueuedForDestroy();
+    // A behaviour queued for destruction (by itself or with its object) is done: the rest of the
+    // frame's passes skip it although it is freed only at the frame's end.
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isQueuedForDestroy();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -26,7 +26,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled and on an object that is active in the hierarchy.
+    // Enabled and on an object that is active in the hierarchy, and not queued for destruction.
     bool isActiveAndEnabled() const;
 
     virtual void Awake() {}

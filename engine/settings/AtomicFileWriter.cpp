@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,8 +61,18 @@ bool AtomicFileWriter::Write(const std::filesystem::path& file, std::string_view
         error = Reason("cannot create", tmp);
         return false;
     }
-    bool ok = WriteAll(fd, contents);
-    if (!ok) error = Reason("cannot write", tmp);
+    // The new file takes the place of the old one with the old one's permissions (a file a person
+    // made private stays private); a first file gets the usual 0644 less the umask.
+    bool ok = true;
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        error = Reason("cannot set the permissions of", tmp);
+        ok = false;
+    }
+    if (ok && !WriteAll(fd, contents)) {
+        error = Reason("cannot write", tmp);
+        ok = false;
+    }
     // The data must be on the disk before the rename makes it the file, or a power loss
     // could leave the new name pointing at empty blocks.
     if (ok && ::fsync(fd) != 0) {

@@ -9,7 +9,8 @@ namespace engine {
 // either the whole old contents or the whole new ones: write a temporary file in the same
 // folder, fsync it, rename it over the target, fsync the folder. A writer killed part-way
 // leaves at most its own temporary file, named <file>.tmp-<pid>; RemoveStaleTemporaries
-// clears those of processes that are gone.
+// clears those of processes that are gone. The new file keeps the permission bits of the
+// one it replaces.
 class AtomicFileWriter {
 public:
     // Creates the folder if needed. On failure returns false with the reason in `error`,

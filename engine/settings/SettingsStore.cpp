@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/assets/BoundedJsonParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserDirs.h"
 #include "engine/settings/AtomicFileWriter.h"
@@ -43,6 +44,15 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
         candidate += std::to_string(n);
     }
     return candidate;
+}
+
+// A stored value for a warning: numbers and words as written, anything else by its type alone,
+// since a string or an array may be huge.
+std::string Describe(const nlohmann::json& value) {
+    if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    return "an object";
 }
 
 }  // namespace
@@ -139,18 +149,25 @@ void SettingsStore::Load() {
     if (path_.empty()) return;
     AtomicFileWriter::RemoveStaleTemporaries(path_);
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
+    const std::filesystem::file_status status = std::filesystem::status(path_, ec);
+    if (!std::filesystem::exists(status)) return;
+    if (!std::filesystem::is_regular_file(status)) {
+        // A folder (or a device) is no damaged file of ours: leave it where it is.
+        Log::Warning("settings: " + path_.string() + " is not a file; starting with no settings");
+        return;
+    }
     std::ifstream in(path_, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (!in) {
-        // Unreadable (permissions, a folder in its place): leave it alone, start empty.
+        // Unreadable (permissions): leave it alone, start empty.
         Log::Warning("settings: cannot read " + path_.string() + "; starting with no settings");
         return;
     }
     const std::string text = buffer.str();
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (OnlySpace(text) || parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::json parsed;
+    const bool malformed = BoundedJsonParser::Parse(text, parsed).has_value();
+    if (OnlySpace(text) || malformed || !parsed.is_object()) {
         Recover(text);
         return;
     }
@@ -162,7 +179,7 @@ void SettingsStore::Load() {
             values_[key] = static_cast<int>(value.get<std::uint64_t>());
         } else {
             Log::Warning("settings: " + path_.string() + ": \"" + key + "\" is not a whole number (" +
-                         value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "); skipped");
+                         Describe(value) + "); skipped");
         }
     }
 }

@@ -7,10 +7,18 @@
 
 namespace engine {
 
+bool UiShown(const GameObject* element) {
+    if (!element || !element->activeInHierarchy()) return false;
+    const Canvas* canvas = element->GetComponentInParent<Canvas>();
+    return canvas && canvas->enabled();
+}
+
 bool UiClick(GameObject* element) {
     if (!element || !element->scene()) return false;
     auto* rt = dynamic_cast<RectTransform*>(element->transform());
     if (!rt) return false;
+    // A tap at a hidden element's place would press whatever is drawn there instead.
+    if (!UiShown(element)) return false;
     // The canvas may not have seen a screen resize yet.
     if (Canvas* c = element->GetComponentInParent<Canvas>()) c->Refresh();
     element->scene()->Service<Input>().PushClick(rt->worldCenter());

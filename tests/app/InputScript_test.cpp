@@ -62,7 +62,11 @@ TEST(InputScriptTest, ReadsTheHeaderAndEveryKindOfEvent) {
 }
 
 TEST(InputScriptTest, MalformedLinesNameTheFileAndLine) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::string deep =
+        "{\"frame\": 1, \"key\": " + std::string(1000, '[') + std::string(1000, ']') + "}";
+    const std::string tooLong =
+        "{\"frame\": 1, \"click\": \"" + std::string(InputScript::kMaxLineBytes, 'a') + "\"}";
+    const std::pair<std::string, std::string> cases[] = {
         {"{\"frame\": 1, \"pointer\": \"down\", \"x\": 1", "s.jsonl: line 1: malformed JSON"},
         {"[1]", "s.jsonl: line 1: expected a JSON object"},
         {"{\"pointer\": \"down\", \"x\": 1, \"y\": 1}",
@@ -87,9 +91,16 @@ TEST(InputScriptTest, MalformedLinesNameTheFileAndLine) {
         {"{\"seed\": -3}", "\"seed\" must be a whole number"},
         {"{\"screen\": [1080]}", "\"screen\" must be [width, height]"},
         {"{\"seed\": 3, \"speed\": 2}", "unknown key \"speed\" in the header"},
+        // Hostile lines: a number no double holds, nesting meant to overflow the stack, a line
+        // with no end in sight.
+        {"{\"frame\": 1e400, \"key\": \"escape\"}", "line 1: malformed JSON: number overflow"},
+        {"{\"frame\": 1, \"key\": \"escape\"}\n{\"time\": -1e400, \"key\": \"escape\"}",
+         "line 2: malformed JSON: number overflow"},
+        {"\n" + deep, "line 2: nested deeper than 256 levels"},
+        {tooLong, "line 1: longer than 65536 bytes"},
     };
     for (const auto& [text, message] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 80));
         try {
             InputScript::Parse(text, "s.jsonl");
             ADD_FAILURE() << "accepted";

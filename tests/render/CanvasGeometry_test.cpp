@@ -132,10 +132,18 @@ TEST(CanvasGeometryTest, NineSliceKeepsBordersAtTheirPixelSize) {
         EXPECT_NEAR(v.u, us[i], 1e-5f);
         EXPECT_NEAR(v.v, vs[j], 1e-5f);
     }
-    // Borders wider than the rectangle shrink in proportion.
+    // Borders wider than the rectangle shrink in proportion: 10 and 30 of 20 become 5 and 15, and
+    // the middle column is gone; the rest still covers the rectangle once.
     q.corners = CornersOf({0, 0, 20, 100});
     CanvasGeometry narrow = BuildOne(q);
-    for (const CanvasGpuVertex& v : narrow.vertices()) EXPECT_LE(v.x, 20.0f);
+    EXPECT_EQ(narrow.indices().size(), 6u * 6u);
+    ASSERT_FALSE(narrow.vertices().empty());
+    for (const CanvasGpuVertex& v : narrow.vertices())
+        EXPECT_TRUE(std::fabs(v.x) < 1e-3f || std::fabs(v.x - 5) < 1e-3f || std::fabs(v.x - 20) < 1e-3f)
+            << v.x;
+    Coverage c = Measure(narrow);
+    EXPECT_NEAR(c.area, 20.0f * 100.0f, 0.01f);
+    EXPECT_NEAR(c.centroid.x, 10.0f, 0.01f);
 }
 
 TEST(CanvasGeometryTest, RotatedCornersCarryTheFill) {

@@ -44,7 +44,7 @@ public:
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
     // A press at the element's centre in the next frame and the release in the one after; false
-    // if there is no UI element at the path.
+    // (and an error in the log) if there is no UI element at the path or it is not shown.
     bool Click(const std::string& path);
     // Click, then step the two frames it takes.
     bool ClickAndStep(const std::string& path);

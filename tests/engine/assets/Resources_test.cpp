@@ -52,6 +52,11 @@ TEST(ResourcesTest, PathsThatTryToLeaveTheFolderAreRefused) {
     EXPECT_NE(ErrorOf(r, "Prefab/Escape", "Template").find("leads outside the assets folder"),
               std::string::npos);
     EXPECT_EQ(ErrorOf(r, "Prefab/Alias", "Template"), "");
+    // A folder where the file should be says so.
+    std::filesystem::create_directories(dir.path() / "resources/Prefab/Box.json");
+    EXPECT_NE(ErrorOf(r, "Prefab/Box", "Template").find("Prefab/Box.json is a folder, not a file"),
+              std::string::npos)
+        << ErrorOf(r, "Prefab/Box", "Template");
 }
 
 TEST(ResourcesTest, KindsPickExtensionsAndRootsAreSearchedInOrder) {

@@ -5,6 +5,7 @@
 #include "engine/assets/PoolFactory.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
 
 using namespace engine;
@@ -103,6 +104,31 @@ TEST_F(TemplateLoaderTest, EveryErrorNamesTheFileAndTheJsonPath) {
     FrameLoop loop(scene);
     loop.RunFrame(0.0);
     EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(TemplateLoaderTest, HostileTemplatesAreErrorsNamingTheFileAndLine) {
+    std::string deepChildren, deepEnd;
+    for (int i = 0; i < 50000; ++i) deepChildren += "{\"children\": [", deepEnd += "]}";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"components": [{"kind": "Gun", "shoot_intrv": 1e400}]})",
+         "line 1, column 52: malformed JSON: number overflow parsing '1e400'"},
+        {deepChildren + deepEnd, "line 1, column 1793: nested deeper than 256 levels"},
+        {R"({"components": [{"kind": "Gun", "ints": )" + std::string(100000, '[') + std::string(100000, ']') +
+             "}]}",
+         "line 1, column 294: nested deeper than 256 levels"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        EXPECT_EQ(ErrorOf(text), FileOf() + ": " + message);
+    }
+    // Where the game spawns it, the error is logged and nothing is made: the run goes on.
+    Log::SetEcho(false);
+    Log::Clear();
+    dir.Write("resources/Prefab/T.json", R"({"components": [{"kind": "Gun", "ammo": -1e400}]})");
+    resources.ClearCache();
+    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/T", resources)(scene), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "T.json: line 1, column 46: malformed JSON: number overflow"), 1u);
+    Log::SetEcho(true);
 }
 
 TEST_F(TemplateLoaderTest, FieldsOfEveryTypeAreRead) {

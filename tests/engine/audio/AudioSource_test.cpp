@@ -65,7 +65,6 @@ protected:
         scene.Clear();
         audio().Clear();
         std::filesystem::remove_all(dir_);
-        Log::UseDefaultFile();
         Log::SetEcho(true);
     }
     static AudioSystem& audio() { return AudioSystem::instance(); }

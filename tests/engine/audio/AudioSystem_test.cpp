@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
-        Log::UseDefaultFile();
         Log::SetEcho(true);
     }
     void WriteFile(const std::string& rel, const std::string& text) {

@@ -45,7 +45,6 @@ protected:
                 unsetenv(name);
         }
         std::filesystem::remove(file_);
-        Log::UseDefaultFile();
         Log::SetEcho(true);
     }
     // True when SDL can start its audio at all with this environment.

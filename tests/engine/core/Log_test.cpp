@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "engine/core/ScratchEnv.h"
 
@@ -22,7 +24,8 @@ protected:
     }
     void TearDown() override {
         Log::SetEcho(true);
-        Log::UseDefaultFile();
+        Log::SetFilePath({});
+        Log::SetFileLimit(Log::kDefaultFileLimit);
         Log::Clear();
     }
     scratch::TempDir dir_;
@@ -122,4 +125,89 @@ TEST_F(LogTest, EchoCanBeSilenced) {
     Log::SetEcho(true);
     const std::string loud = CaptureStderr(dir_.path() / "loud.txt", [] { Log::Info("shown line 中文"); });
     EXPECT_NE(loud.find("INFO shown line 中文\n"), std::string::npos) << loud;
+}
+
+TEST_F(LogTest, DebugLinesStayInMemoryOnly) {
+    const fs::path file = dir_.path() / "ironlane.log";
+    Log::SetFilePath(file);
+    Log::SetEcho(true);
+    const std::string err = CaptureStderr(dir_.path() / "err.txt", [] {
+        Log::Debug("aim 287.5");
+        Log::Info("fired");
+    });
+    EXPECT_EQ(Log::Count(LogLevel::Debug, "aim 287.5"), 1u);  // the dump still shows it
+    EXPECT_EQ(err.find("aim"), std::string::npos) << err;
+    const std::string text = scratch::ReadFile(file);
+    EXPECT_EQ(text.find("aim"), std::string::npos) << text;
+    EXPECT_NE(text.find("INFO fired\n"), std::string::npos) << text;
+}
+
+// Lines "line 0", "line 1", ... in a file, in order.
+std::vector<int> NumberedLines(const std::string& text) {
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (const auto at = l.find("INFO line "); at != std::string::npos)
+            numbers.push_back(std::stoi(l.substr(at + 10)));
+    return numbers;
+}
+
+TEST_F(LogTest, AFullFileMovesToTheOlderFileAndStartsAfresh) {
+    constexpr std::uintmax_t kLimit = 400;
+    const fs::path file = dir_.path() / "ironlane.log", older = dir_.path() / "ironlane.log.1";
+    Log::SetFileLimit(kLimit);
+    Log::SetFilePath(file);
+    constexpr int kLines = 100;  // about 27 bytes a line: several rotations
+    for (int i = 0; i < kLines; ++i) Log::Info("line " + std::to_string(i));
+
+    EXPECT_EQ(Log::OlderFile(file), older);
+    EXPECT_LE(fs::file_size(file), kLimit);
+    EXPECT_LE(fs::file_size(older), kLimit);
+    EXPECT_FALSE(fs::exists(dir_.path() / "ironlane.log.2"));
+    const std::string text = scratch::ReadFile(file);
+    EXPECT_EQ(text.rfind("--- log continued ", 0), 0u) << text;
+    EXPECT_NE(text.find("earlier lines are in ironlane.log.1 ---\n"), std::string::npos) << text;
+    // The two files hold the latest lines, each once, in order, up to the last one.
+    std::vector<int> kept = NumberedLines(scratch::ReadFile(older));
+    ASSERT_FALSE(kept.empty());
+    const std::vector<int> newest = NumberedLines(text);
+    kept.insert(kept.end(), newest.begin(), newest.end());
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], kLines - int(kept.size()) + int(i));
+    EXPECT_GT(kept.size(), 10u);
+}
+
+TEST_F(LogTest, AFullFileOfAnEarlierRunIsMovedAsideBeforeTheFirstLine) {
+    const fs::path file = dir_.path() / "ironlane.log";
+    const std::string earlier(500, 'x');
+    scratch::WriteFile(file, earlier);
+    Log::SetFileLimit(400);
+    Log::SetFilePath(file);
+    Log::Info("first of this run");
+    EXPECT_EQ(scratch::ReadFile(Log::OlderFile(file)), earlier);
+    const std::string text = scratch::ReadFile(file);
+    EXPECT_NE(text.find("--- run started "), std::string::npos) << text;
+    EXPECT_NE(text.find("INFO first of this run\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('x'), std::string::npos);
+}
+
+// Two games share one log: the one that finds the file already moved aside by the other must not
+// move the other's fresh file over its own older lines.
+TEST_F(LogTest, AFileAnotherProcessMovedAsideIsNotMovedAgain) {
+    const fs::path file = dir_.path() / "ironlane.log", older = Log::OlderFile(file);
+    Log::SetFileLimit(400);
+    Log::SetFilePath(file);
+    Log::Info("line 0");
+    fs::rename(file, older);  // what the other game does when the file is full
+    scratch::WriteFile(file, "--- run started by the other game ---\n");
+    for (int i = 1; i <= 20; ++i) Log::Info("line " + std::to_string(i));  // full once, after ~13
+
+    const std::vector<int> mine = NumberedLines(scratch::ReadFile(older));
+    ASSERT_FALSE(mine.empty());
+    EXPECT_EQ(mine.front(), 0);
+    const std::string text = scratch::ReadFile(file);
+    EXPECT_EQ(text.rfind("--- run started by the other game ---\n", 0), 0u) << text;
+    const std::vector<int> theirs = NumberedLines(text);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(theirs.front(), mine.back() + 1);
+    EXPECT_EQ(theirs.back(), 20);
 }

@@ -34,7 +34,10 @@ TEST(Random, SetSeedRestartsAndInstancesAreIndependent) {
     a.SetSeed(7);
     EXPECT_EQ(a.seed(), 7u);
     EXPECT_EQ(a.NextUInt64(), first[0]);
-    EXPECT_EQ(&Random::global(), &Random::global());
+    // The game's generator is one: a seed set through one call is what every later call draws from.
+    Random::global().SetSeed(7);
+    EXPECT_EQ(Random::global().NextUInt64(), first[0]);
+    EXPECT_EQ(Random::global().NextUInt64(), first[1]);
 }
 
 TEST(Random, WholeNumbersHitBothEndsEvenly) {

@@ -42,5 +42,4 @@ TEST(UserDirs, MissingHomeFallsBackToCurrentFolderWithWarning) {
     EXPECT_EQ(UserDirs::configDir(), fs::path("/xdg/cfg/ironlane"));
     EXPECT_TRUE(UserDirs::Resolve(nullptr, "", ".config").homeMissing);
     engine::Log::SetEcho(true);
-    engine::Log::UseDefaultFile();
 }

@@ -23,11 +23,12 @@ struct Listener {
     }
 };
 
+// Counts its hits where the test can read them after the target is gone.
 class Target : public Behaviour {
     ENGINE_COMPONENT(Target)
 public:
-    int hits = 0;
-    void OnHit(int) { ++hits; }
+    int* hits = nullptr;
+    void OnHit(int) { ++*hits; }
 };
 }  // namespace
 
@@ -56,25 +57,40 @@ TEST(Event, HandlersChangingTheListDuringARaiseSeeTheSnapshot) {
     log.clear();
     ev.Invoke(2);
     EXPECT_EQ(log, (std::vector<std::string>{"b+2", "b2"}));
-    Event<int> empty;
-    empty.Invoke(3);  // skipped
+    // A handler that takes itself out leaves the event empty: the next raise calls nothing.
+    Event<int> once;
+    log.clear();
+    Listener c{&once, &log, "c"};
+    once.Add(&c, &Listener::OnAndRemoveSelf);
+    once.Invoke(3);
+    EXPECT_TRUE(once.empty());
+    once.Invoke(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"cx3"}));
 }
 
 TEST(Event, DestroyedSceneSubscribersAreSkipped) {
     Scene scene;
     Event<int> ev;
-    auto* t = scene.CreateGameObject("t")->AddComponent<Target>();
-    ev.Add(t, &Target::OnHit);
+    int goneHits = 0, keptHits = 0;
+    auto* gone = scene.CreateGameObject("gone")->AddComponent<Target>();
+    auto* kept = scene.CreateGameObject("kept")->AddComponent<Target>();
+    gone->hits = &goneHits;
+    kept->hits = &keptHits;
+    ev.Add(gone, &Target::OnHit);
+    ev.Add(kept, &Target::OnHit);
     ev.Invoke(1);
-    EXPECT_EQ(t->hits, 1);
-    scene.Destroy(t->gameObject());
+    EXPECT_EQ(goneHits, 1);
+    scene.Destroy(gone->gameObject());
     scene.FlushDestroyed();
-    ev.Invoke(1);  // must not touch freed memory (ASan checks)
+    ev.Invoke(1);  // the freed subscriber is not called (ASan would see the access)
+    EXPECT_EQ(goneHits, 1);
+    EXPECT_EQ(keptHits, 2);
 }
 
 TEST(Callback, EmptySlotIsSkippedAndReassignWorks) {
     Callback<int> cb;
-    cb.Invoke(1);
+    EXPECT_FALSE(cb);
+    EXPECT_NO_THROW(cb.Invoke(1));
     int got = 0;
     cb = [&](int v) { got = v; };
     cb(7);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PoolReuse.h"
 #include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/pool/PoolManager.h"
@@ -12,6 +13,8 @@
 using namespace engine;
 
 namespace {
+
+using testsupport::kPoolsReuse;
 
 std::vector<std::string> g_log;
 
@@ -82,22 +85,29 @@ protected:
 
 }  // namespace
 
-#ifndef IRONLANE_POOL_PLAIN_NEW
-
 TEST_F(SpawnPoolTest, ReusesTheOldestDespawnedInstanceOfTheSameTemplate) {
     GameObject* a = Spawn();
     GameObject* b = Spawn();
     GameObject* c = Spawn();
     GameObject* r = pool.Spawn("Prefab/Rocket", rocket);
+    Handle<GameObject> hb(b);
     pool.Despawn(b);
     pool.Despawn(r);
     pool.Despawn(a);
-    EXPECT_EQ(pool.despawnedCount(), 3);
-    EXPECT_EQ(Spawn(), b);
-    EXPECT_EQ(Spawn(), a);
-    EXPECT_NE(Spawn(), r);  // a rocket is never handed out for a bullet
-    EXPECT_EQ(made, 5);
-    EXPECT_EQ(pool.Spawn("Prefab/Rocket", rocket), r);
+    EXPECT_EQ(pool.despawnedCount(), kPoolsReuse ? 3 : 0);
+    Frames(1);
+    EXPECT_EQ(static_cast<bool>(hb), kPoolsReuse);  // kept for reuse, or freed at the frame's end
+    GameObject* first = Spawn();
+    GameObject* second = Spawn();
+    GameObject* third = Spawn();
+    GameObject* rocketAgain = pool.Spawn("Prefab/Rocket", rocket);
+    if (kPoolsReuse) {
+        EXPECT_EQ(first, b);
+        EXPECT_EQ(second, a);
+        EXPECT_EQ(rocketAgain, r);
+    }
+    EXPECT_EQ(third->name().front(), 'B');  // a rocket is never handed out for a bullet
+    EXPECT_EQ(made, kPoolsReuse ? 5 : 8);
     EXPECT_TRUE(pool.IsSpawned(c));
     EXPECT_EQ(pool.spawnedCount(), 5);
 }
@@ -114,23 +124,34 @@ TEST_F(SpawnPoolTest, ReuseRunsOnlyOnEnableWithThePoseAlreadySet) {
     pool.Despawn(a);
     EXPECT_FALSE(a->activeSelf());
     GameObject* again = pool.Spawn("Prefab/Bullet", bullet, {4, 5, 6}, Quaternion::identity());
-    ASSERT_EQ(again, a);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"B1.OnDisable", "B1.OnEnable"}));
-    EXPECT_EQ(a->GetComponent<Probe>()->poseAtEnable, Vector3(4, 5, 6));
-    EXPECT_EQ(a->transform()->rotation(), Quaternion::identity());
-    EXPECT_TRUE(a->activeSelf());
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, a);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"B1.OnDisable", "B1.OnEnable"}));
+        EXPECT_EQ(a->GetComponent<Probe>()->poseAtEnable, Vector3(4, 5, 6));
+    } else {
+        EXPECT_EQ(g_log, (std::vector<std::string>{"B1.OnDisable", "B2.Awake", "B2.OnEnable"}));
+    }
+    EXPECT_EQ(again->transform()->position(), Vector3(4, 5, 6));
+    EXPECT_EQ(again->transform()->rotation(), Quaternion::identity());
+    EXPECT_TRUE(again->activeSelf());
 }
 
 TEST_F(SpawnPoolTest, DespawnEndsTheInstancesTasksForGood) {
     GameObject* a = Spawn();
     Probe* p = a->GetComponent<Probe>();
+    Handle<Probe> hp(p);
     p->StartTask(p->Tick());
     Frames(2);
     EXPECT_EQ(p->ticks, 2);
     pool.Despawn(a);
-    ASSERT_EQ(Spawn(), a);
+    GameObject* again = Spawn();
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, a);
+    }
     Frames(3);
-    EXPECT_EQ(p->ticks, 2);
+    // The task does not resume in the object's next life (and nothing touches a freed one).
+    EXPECT_EQ(again->GetComponent<Probe>()->ticks, kPoolsReuse ? 2 : 0);
+    EXPECT_EQ(static_cast<bool>(hp), kPoolsReuse);
 }
 
 TEST_F(SpawnPoolTest, DelayedDespawnLapsesWhenDespawnedMeanwhileAndSparesTheNextSpawn) {
@@ -138,13 +159,14 @@ TEST_F(SpawnPoolTest, DelayedDespawnLapsesWhenDespawnedMeanwhileAndSparesTheNext
     pool.Despawn(a, 1.0f);
     Frames(2);
     pool.Despawn(a);
-    ASSERT_EQ(Spawn(), a);  // the same instance, spawned again
+    GameObject* again = Spawn();
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, a);  // the same instance, spawned again
+    }
     Frames(8);
-    EXPECT_TRUE(pool.IsSpawned(a));
+    EXPECT_TRUE(pool.IsSpawned(again));
     EXPECT_EQ(pool.timerCount(), 0);
 }
-
-#endif  // IRONLANE_POOL_PLAIN_NEW
 
 TEST_F(SpawnPoolTest, DelayedDespawnCountsScaledTimeFromTheEndOfTheFrame) {
     GameObject* a = Spawn();
@@ -183,11 +205,8 @@ TEST_F(SpawnPoolTest, DespawnAllGoesInSpawnOrder) {
     Spawn();  // reuses B1 (or, with plain new, makes B4) as the latest spawn
     g_log.clear();
     pool.DespawnAll();
-#ifdef IRONLANE_POOL_PLAIN_NEW
-    EXPECT_EQ(g_log, (std::vector<std::string>{"B2.OnDisable", "B3.OnDisable", "B4.OnDisable"}));
-#else
-    EXPECT_EQ(g_log, (std::vector<std::string>{"B2.OnDisable", "B3.OnDisable", "B1.OnDisable"}));
-#endif
+    const char* latest = kPoolsReuse ? "B1.OnDisable" : "B4.OnDisable";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B2.OnDisable", "B3.OnDisable", latest}));
     EXPECT_EQ(pool.spawnedCount(), 0);
 }
 
@@ -234,15 +253,3 @@ TEST_F(SpawnPoolTest, NamedPoolsOfTheCurrentSceneAndRegisteredFactories) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->transform()->position(), Vector3::zero());
 }
-
-#ifdef IRONLANE_POOL_PLAIN_NEW
-TEST_F(SpawnPoolTest, PlainNewDestroysDespawnedInstances) {
-    GameObject* a = Spawn();
-    Handle<GameObject> h(a);
-    pool.Despawn(a);
-    Frames(1);
-    EXPECT_FALSE(h);
-    EXPECT_NE(Spawn(), nullptr);
-    EXPECT_EQ(made, 2);
-}
-#endif

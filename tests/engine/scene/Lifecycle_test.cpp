@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/FrameLoop.h"
@@ -36,6 +38,25 @@ public:
         GameObject* go = gameObject()->scene()->CreateGameObject("S");
         go->AddComponent<Probe>();
         g_log.push_back("after-add");
+    }
+};
+
+// Logs its per-frame hooks; the target of a Stopper.
+class Watched : public Behaviour {
+    ENGINE_COMPONENT(Watched)
+public:
+    void Update() override { g_log.push_back("C.Update"); }
+    void LateUpdate() override { g_log.push_back("C.LateUpdate"); }
+};
+
+// In its Update, runs what the test gives it once.
+class Stopper : public Behaviour {
+    ENGINE_COMPONENT(Stopper)
+public:
+    std::function<void()> act;
+    void Update() override {
+        g_log.push_back("B.Update");
+        if (act) std::exchange(act, nullptr)();
     }
 };
 
@@ -125,6 +146,33 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoStale) {
     GameObject* fresh = scene.CreateGameObject("fresh");
     EXPECT_FALSE(h);
     EXPECT_TRUE(Handle<GameObject>(fresh));
+}
+
+TEST_F(LifecycleTest, WhatAnEarlierUpdateSwitchesOffOrDestroysSkipsTheRestOfThatFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, Watched*)> act;
+    };
+    const Case cases[] = {
+        {"behaviour switched off", [](Scene&, Watched* c) { c->SetEnabled(false); }},
+        {"object switched off", [](Scene&, Watched* c) { c->gameObject()->SetActive(false); }},
+        {"parent switched off",
+         [](Scene&, Watched* c) { c->transform()->parent()->gameObject()->SetActive(false); }},
+        {"object destroyed", [](Scene& s, Watched* c) { s.Destroy(c->gameObject()); }},
+        {"behaviour destroyed", [](Scene& s, Watched* c) { s.Destroy(c); }},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        FrameLoop l{s};
+        auto* b = s.CreateGameObject("B")->AddComponent<Stopper>();  // B runs before C
+        GameObject* parent = s.CreateGameObject("parent");
+        Watched* c = s.CreateGameObject("C", parent->transform())->AddComponent<Watched>();
+        l.RunFrame(0.0);
+        g_log.clear();
+        b->act = [&s, c, &k] { k.act(s, c); };
+        l.RunFrame(0.0);
+        EXPECT_EQ(g_log, std::vector<std::string>{"B.Update"}) << k.what;
+    }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {

@@ -108,6 +108,63 @@ TEST_F(SettingsStoreTest, RecoversFromDamagedFiles) {
     }
 }
 
+TEST_F(SettingsStoreTest, NestingDeepEnoughToOverflowTheStackIsDamageNotACrash) {
+    fs::create_directories(file_.parent_path());
+    const std::string deep = std::string(80000, '[') + std::string(80000, ']');
+    const std::string text = "{\"a\": 1, \"deep\": " + deep + ", \"b\": 2}";
+    scratch::WriteFile(file_, text);
+    {
+        SettingsStore s(file_);
+        EXPECT_EQ(s.values(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "\"deep\" is not a whole number"), 1u);
+    ASSERT_EQ(FilesStartingWith("cfg").size(), 1u);
+    std::vector<std::string> aside;
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+        if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(scratch::ReadFile(aside[0]), text);
+    // A value nested deep but within bounds is named by its type, not written out in the warning.
+    Log::Clear();
+    scratch::WriteFile(file_, "{\"c\": " + std::string(200, '[') + std::string(200, ']') + "}");
+    SettingsStore again(file_);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "\"c\" is not a whole number (an array); skipped"), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "[["), 0u);
+}
+
+TEST_F(SettingsStoreTest, AFolderAtThePathIsLeftAlone) {
+    fs::create_directories(file_);
+    scratch::WriteFile(file_ / "inside.txt", "mine");
+    {
+        SettingsStore s(file_);
+        EXPECT_TRUE(s.values().empty());
+        s.SetInt("a", 1);  // cannot be saved over a folder; kept in memory
+        EXPECT_EQ(s.GetInt("a"), 1);
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "settings.json is not a file"), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "is empty"), 0u);
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_EQ(scratch::ReadFile(file_ / "inside.txt"), "mine");
+    EXPECT_EQ(FilesStartingWith("cfg").size(), 1u);
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+        EXPECT_EQ(e.path().filename(), "settings.json");  // nothing moved aside, nothing left behind
+}
+
+TEST_F(SettingsStoreTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+        fs::create_directories(file_.parent_path());
+        scratch::WriteFile(file_, "{\"a\": 1}");
+        fs::permissions(file_, mode);
+        {
+            SettingsStore s(file_);
+            s.SetInt("a", 2);
+        }
+        EXPECT_EQ(nlohmann::json::parse(scratch::ReadFile(file_)), nlohmann::json({{"a", 2}}));
+        EXPECT_EQ(fs::status(file_).permissions(), mode);
+    }
+}
+
 TEST_F(SettingsStoreTest, SecondDamagedFileGetsItsOwnAsideName) {
     fs::create_directories(file_.parent_path());
     for (int i = 0; i < 3; ++i) {

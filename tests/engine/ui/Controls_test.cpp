@@ -172,6 +172,12 @@ TEST(Selectable, TargetOnAnotherTreeDestroyedFirstReadsAsEmpty) {
     ui.Frame();
     EXPECT_EQ(btn->targetGraphic(), nullptr);
     EXPECT_EQ(tog->graphic(), nullptr);
+    // Changes that would tint or mark the graphic still take effect, without it.
+    std::vector<bool> seen;
+    tog->onValueChanged.Add(&seen, [&seen](bool on) { seen.push_back(on); });
     btn->SetInteractable(false);
     tog->SetIsOn(false);
+    EXPECT_EQ(btn->currentState(), Selectable::State::Disabled);
+    EXPECT_FALSE(tog->isOn());
+    EXPECT_EQ(seen, std::vector<bool>{false});
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -99,6 +100,28 @@ TEST_F(CamFlowerTest, ShakesRestartAndEndAtTheHolder) {
     game.StepSeconds(0.2);
     EXPECT_NE(camera->localPosition(), engine::Vector3::zero());
     game.StepSeconds(0.15);
+    EXPECT_EQ(camera->localPosition(), engine::Vector3::zero());
+}
+
+// The shake moves the camera inside its holder: while the rig drives on, the camera goes with it
+// and never strays further than the shake's strength.
+TEST_F(CamFlowerTest, AShakeWhileDrivingRidesWithTheRigAndEndsAtTheHolder) {
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    GameController::init->StopAllTasks();  // nothing on the track to stop the tank
+    game.StepSeconds(1.2);                 // the camera has reached the driving view
+    ASSERT_TRUE(GameController::isGaming);
+    const float rigZ = rig->transform()->position().z;
+    rig->CamShake();
+    float furthest = 0.0f;
+    for (int i = 0; i < 17; ++i) {
+        game.Step();
+        furthest = std::max(furthest, camera->localPosition().magnitude());
+    }
+    EXPECT_GT(rig->transform()->position().z - rigZ, 2.5f) << "the rig drove on meanwhile";
+    EXPECT_GT(furthest, 0.0f);
+    EXPECT_LE(furthest, 1.0f + 1e-4f);
+    game.StepSeconds(0.1);
     EXPECT_EQ(camera->localPosition(), engine::Vector3::zero());
 }
 

@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "game/units/CombatFixture.h"
 #include "tank/MGUnit.h"
+#include "ui/Item_playerSkill.h"
 #include "ui/NowSkill_state.h"
 
 namespace ironlane {
@@ -73,15 +74,30 @@ Expected For(Skill s) {
 
 }  // namespace
 
-class CombatRunTest : public CombatTest {};
+// Every skill's run, each taking its card through the skill screen.
+class CombatRunTest : public CombatTest, public ::testing::WithParamInterface<Skill> {
+protected:
+    // Clicks the card that offers the skill, drawing again until one does; false if none ever does.
+    bool TakeCard(Skill wanted) {
+        const std::string holder = "Canvas/UI/SelectSkills/SkillsHolder";
+        for (int draw = 0; draw < 60; ++draw) {
+            for (engine::Transform* t : game.Find(holder)->transform()->children()) {
+                auto* card = t->gameObject()->GetComponent<Item_playerSkill>();
+                if (card && t->gameObject()->activeSelf() && card->skill && card->skill->skill == wanted)
+                    return game.ClickAndStep(holder + "/" + t->name());
+            }
+            if (!game.ClickAndStep("Canvas/UI/SelectSkills/btn_randSkill")) return false;
+        }
+        return false;
+    }
+};
 
-TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
-    IRONLANE_NEEDS_POOL_REUSE();
+TEST_P(CombatRunTest, DriveSteerAndShootABarrierDown) {
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
-    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    ASSERT_TRUE(TakeCard(GetParam()));
     ASSERT_TRUE(GameController::isGaming);
-    ASSERT_EQ(NowSkill_state::now_skills.size(), 1u);
-    const Skill taken = NowSkill_state::now_skills[0];
+    const Skill taken = GetParam();
+    ASSERT_EQ(NowSkill_state::now_skills, std::vector<Skill>{taken});
     PlayerTankUnit* tank = Tank();
     // Only the hits score in this run.
     tank->StopTask(tank->rushingScroe);
@@ -103,6 +119,7 @@ TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
     // A barrier in the tank's line, and the guns' reports counted on the side.
     EnemyUnit* barrier = SpawnEnemy(kBarrier, {p.x, 0, p.z + 25});
     ASSERT_NE(barrier, nullptr);
+    const Json where = engine::JsonWriteVisitor::Vec(barrier->transform()->position());
     int reported = 0;
     int hits = 0;
     int key = 0;
@@ -115,16 +132,16 @@ TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
     tank->MGFire();  // the tap
     for (int i = 0; i < 600 && Spawned(barrier); ++i) game.Step(1);
     ASSERT_FALSE(Spawned(barrier));
-    // The barrier is back in the pool: switched off where it stood.
+    // The barrier is back in the pool: switched off where it stood (or gone, where pools free
+    // what they take back).
     const Json fell = game.Dump();
-    const Json where = engine::JsonWriteVisitor::Vec(barrier->transform()->position());
     int found = 0;
     for (const Json& o : fell["objects"])
         if (o["path"] == "pool/en_Anti-tank_barrier" && o["position"] == where) {
             EXPECT_FALSE(o["active"].get<bool>());
             ++found;
         }
-    EXPECT_EQ(found, 1);
+    EXPECT_EQ(found, kPoolsReuse ? 1 : 0);
 
     tank->MGFire();  // the tap that stops the guns
     EXPECT_FALSE(tank->player_MGUnit_R->shooting);
@@ -151,5 +168,18 @@ TEST_F(CombatRunTest, DriveSteerAndShootABarrierDown) {
     EXPECT_FLOAT_EQ(tankState["mg_recoil"].get<float>(), e.mg_recoil);
     EXPECT_EQ(tankState["playerLife"].get<int>(), e.life);
 }
+
+const char* const kSkillNames[] = {"MaxHPUp",     "CannonCDLow",   "CannonAimBltUp", "CannonDmgUp",
+                                   "MgCDLow",     "MgRecoilLow",   "DoubleMg",       "MgDmgUp",
+                                   "OneMoreLife", "RepareTimeLow", "ATKToRepare"};
+
+INSTANTIATE_TEST_SUITE_P(EverySkill, CombatRunTest,
+                         ::testing::Values(Skill::MaxHPUp, Skill::CannonCDLow, Skill::CannonAimBltUp,
+                                           Skill::CannonDmgUp, Skill::MgCDLow, Skill::MgRecoilLow,
+                                           Skill::DoubleMg, Skill::MgDmgUp, Skill::OneMoreLife,
+                                           Skill::RepareTimeLow, Skill::ATKToRepare),
+                         [](const ::testing::TestParamInfo<Skill>& info) {
+                             return std::string(kSkillNames[static_cast<int>(info.param)]);
+                         });
 
 }  // namespace ironlane

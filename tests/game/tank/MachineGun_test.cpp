@@ -93,12 +93,14 @@ TEST_F(MachineGunTest, SpreadOnlyWithOffsets) {
     g->FireSwitch(0.0f, 0.0f);
     game.StepSeconds(1.0);
     g->Hold();
+    int straight = 0;
     for (engine::GameObject* go : Named("Bullet_player")) {
-        if (go->activeSelf()) {
-            EXPECT_EQ(go->GetComponent<ProjectileUnit>()->fly_dir, fwd);
-        }
+        if (!go->activeSelf()) continue;
+        EXPECT_EQ(go->GetComponent<ProjectileUnit>()->fly_dir, fwd);
+        ++straight;
     }
-    game.StepSeconds(3.0);  // the shots are gone
+    EXPECT_GT(straight, 3);  // a second of fire is several shots
+    game.StepSeconds(3.0);   // the shots are gone
     g->FireSwitch(-0.04f, 0.04f);
     game.StepSeconds(1.0);
     g->Hold();

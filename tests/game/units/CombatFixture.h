@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PoolReuse.h"
 #include "engine/core/Log.h"
 #include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
@@ -23,14 +24,7 @@ inline const std::string kPlayerBullet = "Prefab/Bullet_player";
 inline const std::string kEnemyBullet = "Prefab/Bullet_enemy";
 inline const std::string kShell = "Prefab/CannonBall";
 
-// A test that looks at a shot or an enemy after it went back to the pool needs pools that keep
-// their objects; the sanitizer build's plain new/delete pools free them at despawn.
-#if defined(IRONLANE_POOL_PLAIN_NEW)
-#define IRONLANE_NEEDS_POOL_REUSE() \
-    GTEST_SKIP() << "looks at objects after despawn; pools free them in this build"
-#else
-#define IRONLANE_NEEDS_POOL_REUSE() (void)0
-#endif
+using testsupport::kPoolsReuse;
 
 class CombatTest : public ::testing::Test {
 protected:

@@ -37,7 +37,6 @@ protected:
 };
 
 TEST_F(ContactTest, PlayerShotAndEnemy) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* barrier = Barrier({0, 0, 30});
     std::vector<float> reports;
     std::vector<std::string> hints;
@@ -52,7 +51,6 @@ TEST_F(ContactTest, PlayerShotAndEnemy) {
 }
 
 TEST_F(ContactTest, EnemyShotAndTank) {
-    IRONLANE_NEEDS_POOL_REUSE();
     PlayerTankUnit* tank = Tank();
     const float hp = tank->now_hp;
     ProjectileUnit* shot =
@@ -74,7 +72,6 @@ TEST_F(ContactTest, TankRamsAnEnemyBody) {
 }
 
 TEST_F(ContactTest, PlayerShotAndEnemyShot) {
-    IRONLANE_NEEDS_POOL_REUSE();
     std::vector<float> reports;
     std::vector<std::string> hints;
     ProjectileUnit* rocket = StillShot(kEnemyBullet, {3, 1, 40}, 5.0f, nullptr);

@@ -13,6 +13,13 @@ using engine::Vector3;
 class EnemyTest : public CombatTest {
 protected:
     bool BarShown(EnemyUnit* e) { return e->hp_bar && e->hp_bar->gameObject()->activeSelf(); }
+    // The enemies' bars under the main canvas.
+    int Bars() {
+        int n = 0;
+        for (engine::Transform* t : GameTools::Init()->main_canvas->transform()->children())
+            if (t->name() == "hpBar" && !t->gameObject()->isQueuedForDestroy()) ++n;
+        return n;
+    }
     // The sound objects of a template that are playing now.
     int Sounds(const std::string& name) {
         int n = 0;
@@ -24,7 +31,6 @@ protected:
 };
 
 TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
     e->max_hp = e->now_hp = 100.0f;
     game.Step(1);
@@ -58,11 +64,36 @@ TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
     EXPECT_EQ(CountActive("SmallExplosionEffect") + CountActive("BigExplosionEffect"),
               e->desFx.empty() ? 0 : 1);
 
-    // The next spawn of the same object starts full with its bar hidden.
+    // The next spawn (of the same object, where pools keep theirs) starts full with its bar hidden.
     EnemyUnit* again = SpawnEnemy(kBarrier, {0, 0, 40});
-    ASSERT_EQ(again, e);
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, e);
+    }
     EXPECT_FLOAT_EQ(again->now_hp, again->max_hp);
     EXPECT_FALSE(BarShown(again));
+}
+
+TEST_F(EnemyTest, ABarGoesWithItsEnemy) {
+    const int before = Bars();
+    for (int i = 0; i < 40; ++i) {
+        EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
+        ASSERT_NE(e, nullptr);
+        game.Step(1);
+        e->OnHitOthers(e->max_hp, 0.0f, nullptr);  // destroyed: back into the pool
+        game.Step(1);
+    }
+    // Where pools keep their objects the one barrier comes back with its bar; where they free them,
+    // the bars go too.
+    EXPECT_EQ(Bars(), before + (kPoolsReuse ? 1 : 0));
+    // An enemy destroyed for good takes its bar along, even while the bar is shown.
+    EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
+    game.Step(1);
+    e->OnHitOthers(1.0f, 0.0f, nullptr);
+    engine::Handle<engine::GameObject> bar(e->hp_bar->gameObject());
+    ASSERT_TRUE(bar->activeSelf());
+    game.scene().Destroy(e->gameObject());
+    game.Step(1);
+    EXPECT_FALSE(bar);
 }
 
 TEST_F(EnemyTest, TheBarFloatsAboveTheEnemysScreenPoint) {

@@ -10,7 +10,6 @@ namespace ironlane {
 class GroundTargetsTest : public CombatTest {};
 
 TEST_F(GroundTargetsTest, ALevelShellHitsTheSmallestBarrierAndAnAntiTankGun) {
-    IRONLANE_NEEDS_POOL_REUSE();
     PlayerTankUnit* tank = GameTools::Init()->player;
     ASSERT_NE(tank->launchPos, nullptr);
     engine::Vector3 muzzle = tank->launchPos->position();

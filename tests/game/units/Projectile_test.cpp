@@ -11,7 +11,6 @@ using engine::Vector3;
 class ProjectileTest : public CombatTest {};
 
 TEST_F(ProjectileTest, AShellHitRollsOnceForTheEnemyAndOnceForTheReport) {
-    IRONLANE_NEEDS_POOL_REUSE();
     EnemyUnit* target = SpawnEnemy(kBarrier, {0, 0, 30});
     target->max_hp = target->now_hp = 10000.0f;
     std::vector<float> reports;
@@ -20,18 +19,20 @@ TEST_F(ProjectileTest, AShellHitRollsOnceForTheEnemyAndOnceForTheReport) {
         ProjectileUnit* shell =
             ProjectileUnit::Fire(kShell, {0, 0.8f, 29}, Vector3::forward(), Recorder(reports), 80.0f);
         ASSERT_NE(shell, nullptr);
-        ASSERT_GT(shell->randcof, 0.0f);
+        // Read before the hit: the shell goes back to the pool in it (and is freed where pools do not
+        // keep their objects).
+        const float spread = shell->randcof;
+        ASSERT_GT(spread, 0.0f);
         game.Step(2);  // a frame of 1/60 s does not always hold a physics step
         ASSERT_EQ(reports.size(), static_cast<size_t>(i + 1));
         const float lost = before - target->now_hp;
-        EXPECT_NEAR(lost, 80.0f, shell->randcof);
-        EXPECT_NEAR(reports.back(), 80.0f, shell->randcof);
+        EXPECT_NEAR(lost, 80.0f, spread);
+        EXPECT_NEAR(reports.back(), 80.0f, spread);
         EXPECT_NE(lost, reports.back());  // two independent draws
     }
 }
 
 TEST_F(ProjectileTest, AShotLivesTwoSecondsOfGameTime) {
-    IRONLANE_NEEDS_POOL_REUSE();
     // Fired sideways into empty space.
     ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 10.0f);
     ASSERT_EQ(shot->lastTime, 2.0f);
@@ -50,7 +51,6 @@ TEST_F(ProjectileTest, AShotLivesTwoSecondsOfGameTime) {
 }
 
 TEST_F(ProjectileTest, AnEarlyHitLeavesNoTimerForTheNextLife) {
-    IRONLANE_NEEDS_POOL_REUSE();
     SpawnEnemy(kBarrier, {0, 0, 30});
     std::vector<float> reports;
     ProjectileUnit* shot =
@@ -58,15 +58,16 @@ TEST_F(ProjectileTest, AnEarlyHitLeavesNoTimerForTheNextLife) {
     game.StepSeconds(0.6);  // 60 units/s: the hit comes at about 0.5 s
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_FALSE(Spawned(shot));
-    // The pool hands the same object out again: the first life's countdown must not end it.
+    // Where the pool hands the same object out again, the first life's countdown must not end it.
     ProjectileUnit* again = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 10.0f);
-    ASSERT_EQ(again, shot);
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, shot);
+    }
     game.StepSeconds(1.9);
     EXPECT_TRUE(Spawned(again));
 }
 
 TEST_F(ProjectileTest, ZeroDamageKeepsTheShotsDamageAndAReportIsReplacedOnEveryFire) {
-    IRONLANE_NEEDS_POOL_REUSE();
     ProjectileUnit* shot = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 33.0f);
     EXPECT_EQ(shot->dmg_base, 33.0f);
     engine::SpawnPool* pool = Pool();
@@ -74,8 +75,12 @@ TEST_F(ProjectileTest, ZeroDamageKeepsTheShotsDamageAndAReportIsReplacedOnEveryF
     std::vector<float> reports;
     ProjectileUnit* again =
         ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), Recorder(reports), 0.0f);
-    ASSERT_EQ(again, shot);
-    EXPECT_EQ(again->dmg_base, 33.0f);
+    if (kPoolsReuse) {
+        ASSERT_EQ(again, shot);
+        EXPECT_EQ(again->dmg_base, 33.0f);  // what its last life was given
+    } else {
+        EXPECT_EQ(again->dmg_base, 10.0f);  // a new shot: its template's
+    }
     pool->Despawn(again->gameObject());
     again = ProjectileUnit::Fire(kPlayerBullet, {0, 30, 0}, Vector3::up(), nullptr, 0.0f);
     EXPECT_FALSE(static_cast<bool>(again->onHitEvent));
