@@ -197,7 +197,7 @@ TEST_F(GameWindowTest, EscapePressesThePauseButtonOnlyWhileItIsShown) {
     EXPECT_TRUE(Shown(kPauseScreen)) << "Escape paused the game in progress";
     EXPECT_EQ(TimeScale(), 0.0f);
 
-    // Paused, the button is hidden: Escape again leaves the pause screen up.
+    // Paused, the pause button is hidden: the back key leaves the pause screen up.
     PushKey(SDLK_AC_BACK);
     host_.HandleEvents(game_->run());
     game_->Step(3);
