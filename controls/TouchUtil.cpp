@@ -12,12 +12,6 @@
 
 namespace ironlane {
 
-float TouchUtil::turnValue = 0.0f;
-
-void TouchUtil::ResetClassState() {
-    turnValue = 0.0f;
-}
-
 void TouchUtil::Init() {
     if (auto* knob = GameTools::FindObject(transform(), "stk"))
         img_stk = dynamic_cast<engine::RectTransform*>(knob->transform());
@@ -26,7 +20,7 @@ void TouchUtil::Init() {
 }
 
 void TouchUtil::ResetSTK() {
-    turnValue = 0.0f;
+    raw_turn_dir = 0.0f;
     if (img_stk) img_stk->SetAnchoredPosition(engine::Vector2::zero());
 }
 
@@ -47,12 +41,12 @@ void TouchUtil::OnDrag(const engine::PointerEventData& e) {
     knob.x = engine::Mathf::Clamp(e.position.x, middle - maxV, middle + maxV);
     img_stk->SetPosition(knob);
     nowV = img_stk->anchoredPosition().x * Const::GetW_Coefficient();
-    turnValue = nowV / maxV;
+    raw_turn_dir = nowV / maxV;
 }
 
 void TouchUtil::OnPointerUp(const engine::PointerEventData& e) {
     auto_turnback_tween = engine::Tweens::FloatTo(
-        this, [] { return turnValue; }, [](float v) { turnValue = v; }, 0.0f,
+        this, [this] { return raw_turn_dir; }, [this](float v) { raw_turn_dir = v; }, 0.0f,
         1.0f / PlayerTankUnit::auto_sen);
     if (img_stk) img_stk->SetAnchoredPosition(engine::Vector2::zero());
     if (Tutorial_state* tutorial = GameTools::Init()->tutorial_State)
@@ -62,6 +56,7 @@ void TouchUtil::OnPointerUp(const engine::PointerEventData& e) {
 }
 
 void TouchUtil::Reflect(engine::FieldVisitor& v) {
+    v.Field("raw_turn_dir", raw_turn_dir);
     v.Field("maxV", maxV);
     v.Field("nowV", nowV);
     v.Field("down_point", down_point);

@@ -19,12 +19,11 @@ class TouchUtil : public engine::Behaviour,
                   public engine::IDragHandler {
     ENGINE_COMPONENT(TouchUtil)
 public:
-    // The turn input (raw_turn_dir): -1 at the pad's left end, 0 in the middle, 1 at its right end.
-    // Class-wide: there is one pad, and the tank reads it every frame it moves.
-    static float turnValue;
-    static void ResetClassState();
+    // The turn input: -1 at the pad's left end, 0 in the middle, 1 at its right end. The tank reads
+    // it through GetTurnDir every frame it moves.
+    float raw_turn_dir = 0.0f;
 
-    float GetTurnDir() const { return turnValue; }
+    float GetTurnDir() const { return raw_turn_dir; }
 
     // Called once by the registry: finds the knob and sizes the travel.
     void Init();

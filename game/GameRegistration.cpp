@@ -62,6 +62,8 @@ void RegisterGameState() {
         v.Field("now_skills", skills);
     });
     state.Register("Const", [](engine::FieldVisitor& v) { v.Field("now_Lan", Const::now_Lan); });
+    state.Register("EnemyATGun",
+                   [](engine::FieldVisitor& v) { v.Field("add_anim_e", EnemyATGun::add_anim_e); });
     state.Register("Tutorial_state",
                    [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
 }
@@ -119,9 +121,9 @@ void ResetGameClassState() {
     PlayerTankUnit::ResetClassState();
     NowSkill_state::ResetClassState();
     Tutorial_state::ResetClassState();
-    TouchUtil::ResetClassState();
     JoyStickUtil::ResetClassState();
     MsgPop::ResetClassState();
+    EnemyATGun::ResetClassState();
 }
 
 }  // namespace ironlane

@@ -422,7 +422,8 @@ engine::Task PlayerTankUnit::RushingScroe() {
 }
 
 void PlayerTankUnit::Update() {
-    if (nowSpeed != 0.0f) Trun(TouchUtil::turnValue);
+    if (nowSpeed != 0.0f)
+        if (TouchUtil* pad = GameTools::Init()->touchUtil) Trun(pad->GetTurnDir());
     AimGuns();
     RefreshCursors();
     RefreshDisplay();

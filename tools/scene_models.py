@@ -66,9 +66,14 @@ ZERO = (0.78, 0.80, 0.72); ZERO_D = (0.36, 0.38, 0.34); RED = (0.80, 0.12, 0.10)
 GRASS = (0.53, 0.73, 0.34); ROAD = (0.47, 0.46, 0.46); LINE = (0.96, 0.95, 0.88); SHOULDER = (0.80, 0.70, 0.50)
 TRUNK = (0.45, 0.30, 0.18); LEAF = (0.25, 0.55, 0.25); LEAF2 = (0.35, 0.62, 0.28); ROCK = (0.62, 0.60, 0.56)
 
-def mg_model(color=STEEL):
-    return [mesh('m_mg_body', 'Box', (0, 0.08, 0.05), (0.2, 0.2, 0.5), color=color),
-            mesh('m_mg_barrel', 'Cylinder', (0, 0.08, 0.5), (0.07, 0.3, 0.07), rot=(90, 0, 0), color=TRACK)]
+def mg_model(color=STEEL, dy=0.0, dz=0.0):
+    return [mesh('m_mg_body', 'Box', (0, 0.08 + dy, 0.05 + dz), (0.2, 0.2, 0.5), color=color),
+            mesh('m_mg_barrel', 'Cylinder', (0, 0.08 + dy, 0.5 + dz), (0.07, 0.3, 0.07), rot=(90, 0, 0), color=TRACK)]
+
+# The tank's machine guns are placed by code at points level with the hull (0.58 up, just ahead of
+# the turret): their models and muzzles sit this much higher and further back, on the turret roof's
+# front edge, where the camera behind the tank sees them.
+TANK_MG_RAISE, TANK_MG_BACK = 1.42, -0.35
 
 # --- the player's tank
 def tank(scene):
@@ -107,8 +112,12 @@ def tank(scene):
     add(canon,
         mesh('m_barrel', 'Cylinder', (0, 0, 1.2), (0.22, 1.2, 0.22), rot=(90, 0, 0), color=OLIVE_D),
         mesh('m_muzzle', 'Cylinder', (0, 0, 2.45), (0.34, 0.16, 0.34), rot=(90, 0, 0), color=STEEL))
-    for g in ('MG_r', 'MG_l'):
-        add(find(player, g), *mg_model())
+    for g, pos in (('MG_r', (0.0, 0.58, 0.926)), ('MG_l', (-0.62, 0.58, 0.926))):
+        gun = find(player, g)
+        gun['transform']['position'] = r(pos)  # where the code puts it when a game starts
+        find(gun, 'shoot_pos')['transform'] = {'position': r((0, TANK_MG_RAISE + 0.08, 0.9 + TANK_MG_BACK))}
+        add(gun, mesh('m_mg_mount', 'Box', (0, TANK_MG_RAISE - 0.06, 0.05 + TANK_MG_BACK), (0.14, 0.12, 0.2), color=OLIVE_D),
+            *mg_model(dy=TANK_MG_RAISE, dz=TANK_MG_BACK))
 
 def camera_and_sun(scene):
     cam = find(next(o for o in scene['objects'] if o['name'] == 'CamRoot'), 'Cam/Main Camera')
@@ -191,17 +200,18 @@ def at_gun(d):
 
 def bunker(d):
     strip(d)
+    # The bunker rises by 1 on every spawn: its model reaches 1 below its origin, down to the ground.
     add(d,
-        mesh('m_body', 'Box', (0, 1.2, 0), (5.0, 2.4, 4.0), color=CONCRETE),
-        mesh('m_roof', 'Box', (0, 2.55, 0), (5.5, 0.3, 4.5), color=CONCRETE_D),
-        mesh('m_slit', 'Box', (0, 1.55, 2.0), (3.2, 0.35, 0.06), color=(0.08, 0.08, 0.08), unlit=True),
-        mesh('m_sandbag_l', 'Cylinder', (-1.9, 0.3, 2.4), (1.2, 0.3, 0.6), rot=(0, 0, 90), color=SHOULDER),
-        mesh('m_sandbag_r', 'Cylinder', (1.9, 0.3, 2.4), (1.2, 0.3, 0.6), rot=(0, 0, 90), color=SHOULDER),
-        mesh('m_flag_pole', 'Cylinder', (-2.2, 3.6, -1.6), (0.08, 1.0, 0.08), color=STEEL),
-        mesh('m_flag', 'Box', (-1.75, 4.25, -1.6), (0.9, 0.55, 0.04), color=RUST))
+        mesh('m_body', 'Box', (0, 0.2, 0), (5.0, 2.4, 4.0), color=CONCRETE),
+        mesh('m_roof', 'Box', (0, 1.55, 0), (5.5, 0.3, 4.5), color=CONCRETE_D),
+        mesh('m_slit', 'Box', (0, 0.45, 2.0), (3.2, 0.35, 0.06), color=(0.08, 0.08, 0.08), unlit=True),
+        mesh('m_sandbag_l', 'Cylinder', (-1.9, -0.7, 2.4), (1.2, 0.3, 0.6), rot=(0, 0, 90), color=SHOULDER),
+        mesh('m_sandbag_r', 'Cylinder', (1.9, -0.7, 2.4), (1.2, 0.3, 0.6), rot=(0, 0, 90), color=SHOULDER),
+        mesh('m_flag_pole', 'Cylinder', (-2.2, 2.6, -1.6), (0.08, 1.0, 0.08), color=STEEL),
+        mesh('m_flag', 'Box', (-1.75, 3.25, -1.6), (0.9, 0.55, 0.04), color=RUST))
     for side in ('en_AT_s_R', 'en_AT_s_L'):
         g = find(d, side)
-        add(g, mesh('m_mount', 'Box', (0, 0.9, -0.2), (0.8, 0.4, 0.9), color=CONCRETE_D))
+        add(g, mesh('m_mount', 'Box', (0, -0.25, 0), (0.9, 1.5, 0.9), color=CONCRETE_D))
         at_gun_head(find(g, 'AT_rocket'), 0.6)
     add(find(d, 'MG'), mesh('m_mg_mount', 'Box', (0, -0.05, 0), (0.5, 0.25, 0.5), color=CONCRETE_D), *mg_model())
 
@@ -228,10 +238,11 @@ def fighter(d):
         mesh('m_fin', 'Box', (0, 0.65, -3.4), (0.12, 1.2, 1.0), color=ZERO),
         mesh('m_gear_l', 'Box', (-1.3, -0.6, 1.0), (0.12, 0.6, 0.12), color=ZERO_D),
         mesh('m_gear_r', 'Box', (1.3, -0.6, 1.0), (0.12, 0.6, 0.12), color=ZERO_D))
+    # The propeller spins about its own x axis, which its node turns along the nose.
     add(find(m, 'LightPlane_FrontPropeller'),
-        mesh('m_spinner', 'Cone', (0, 0, 0.2), (0.45, 0.5, 0.45), rot=(90, 0, 0), color=ZERO_D),
-        mesh('m_blade_1', 'Box', (0, 0, 0.05), (0.16, 2.6, 0.05), color=TRACK),
-        mesh('m_blade_2', 'Box', (0, 0, 0.05), (2.6, 0.16, 0.05), color=TRACK))
+        mesh('m_spinner', 'Cone', (0.2, 0, 0), (0.45, 0.5, 0.45), rot=(0, 0, -90), color=ZERO_D),
+        mesh('m_blade_1', 'Box', (0.05, 0, 0), (0.05, 2.6, 0.16), color=TRACK),
+        mesh('m_blade_2', 'Box', (0.05, 0, 0), (0.05, 0.16, 2.6), color=TRACK))
     for g in ('mesh/MG_L', 'mesh/MG_R'):
         add(find(d, g), mesh('m_mg_barrel', 'Cylinder', (0, 0, 0.2), (0.08, 0.35, 0.08), rot=(90, 0, 0), color=TRACK))
 

@@ -1,18 +1,19 @@
 #pragma once
-#include "game/Const.h"
 #include "units/EnemyFixedUnit.h"
 
 namespace ironlane {
 
-// An anti-tank barrier (a steel hedgehog) standing on the track.
+// An anti-tank barrier (a steel hedgehog) standing on the track: no weapon, it hurts the tank only
+// when the tank runs into it. Every spawn gives it a new heading and size.
 class EnemyAnitBarrier : public EnemyFixedUnit {
     ENGINE_COMPONENT(EnemyAnitBarrier)
 public:
-    // The name the tank's hint line shows when one of its shots hits this kind.
-    void Awake() override {
-        unitKillHint = Const::GetText("Barrier_killHint");
-        EnemyFixedUnit::Awake();
-    }
+    // Bounds of the uniform scale drawn on every spawn.
+    static constexpr float kMinScale = 0.8f;
+    static constexpr float kMaxScale = 1.4f;
+
+    void Awake() override;
+    void OnEnable() override;
 };
 
 }  // namespace ironlane

@@ -1,5 +1,6 @@
 #include "units/EnemyAtkUnit.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,7 @@ void EnemyAtkUnit::Reflect(engine::FieldVisitor& v) {
     EnemyFixedUnit::Reflect(v);
     v.Field("atk_range", atk_range);
     v.Field("can_atk", can_atk);
+    v.RefList("cols", cols);
 }
 
 }  // namespace ironlane

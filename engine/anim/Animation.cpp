@@ -1,9 +1,11 @@
 #include "engine/anim/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationRunner.h"
+#include "engine/anim/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,29 +17,41 @@ constexpr int kMaxPassesPerStep = 1000;
 }  // namespace
 
 AnimationClip& Animation::AddClip(AnimationClip c) {
-    for (size_t i = 0; i < clips_.size(); ++i) {
-        if (clips_[i].name == c.name) {
-            if (static_cast<int>(i) == playing_) Stop();
-            clips_[i] = std::move(c);
-            return clips_[i];
+    auto made = std::make_shared<AnimationClip>(std::move(c));
+    for (ClipPtr& own : clips_) {
+        if (own->name == made->name) {
+            if (playing_ == own) Stop();
+            own = std::move(made);
+            return *own;
         }
     }
-    clips_.push_back(std::move(c));
-    return clips_.back();
+    clips_.push_back(std::move(made));
+    return *clips_.back();
+}
+
+Animation::ClipPtr Animation::Find(std::string_view name) const {
+    for (const ClipPtr& c : clips_)
+        if (c->name == name) return c;
+    for (const ClipPtr& c : assetClips_)
+        if (c->name == name) return c;
+    return nullptr;
 }
 
 AnimationClip* Animation::GetClip(std::string_view name) {
-    for (AnimationClip& c : clips_)
-        if (c.name == name) return &c;
-    return nullptr;
+    return Find(name).get();
 }
 
-const AnimationClip* Animation::DefaultClip() const {
-    if (clips_.empty()) return nullptr;
-    if (clip.empty()) return &clips_.front();
-    for (const AnimationClip& c : clips_)
-        if (c.name == clip) return &c;
-    return nullptr;
+Animation::ClipPtr Animation::DefaultClip() const {
+    if (clip.empty()) {
+        if (!clips_.empty()) return clips_.front();
+        return assetClips_.empty() ? nullptr : assetClips_.front();
+    }
+    return Find(clip);
+}
+
+ClipLibrary* Animation::Library() const {
+    Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    return scene ? &scene->Service<ClipLibrary>() : nullptr;
 }
 
 void Animation::Register() {
@@ -47,13 +61,11 @@ void Animation::Register() {
 }
 
 bool Animation::Play(std::string_view name) {
-    int index = -1;
-    for (size_t i = 0; i < clips_.size(); ++i)
-        if (clips_[i].name == name) index = static_cast<int>(i);
-    if (index < 0) return false;
+    ClipPtr c = Find(name);
+    if (!c) return false;
     Register();
-    if (index == playing_) return true;
-    playing_ = index;
+    if (c == playing_) return true;
+    playing_ = std::move(c);
     head_ = 0.0;
     fresh_ = true;
     ++playSerial_;
@@ -62,13 +74,13 @@ bool Animation::Play(std::string_view name) {
 }
 
 bool Animation::Play() {
-    const AnimationClip* c = DefaultClip();
+    ClipPtr c = DefaultClip();
     return c && Play(c->name);
 }
 
 void Animation::Stop() {
-    if (playing_ < 0) return;
-    playing_ = -1;
+    if (!playing_) return;
+    playing_.reset();
     head_ = 0.0;
     ++playSerial_;
     bound_.clear();
@@ -79,14 +91,13 @@ void Animation::Stop(std::string_view name) {
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    return playing_ >= 0 && clips_[static_cast<size_t>(playing_)].name == name;
+    return playing_ && playing_->name == name;
 }
 
 float Animation::time() const {
-    if (playing_ < 0) return 0.0f;
-    const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
-    if (c.wrapMode == WrapMode::Loop && c.length > 0.0f)
-        return static_cast<float>(std::fmod(head_, c.length));
+    if (!playing_) return 0.0f;
+    if (playing_->wrapMode == WrapMode::Loop && playing_->length > 0.0f)
+        return static_cast<float>(std::fmod(head_, playing_->length));
     return static_cast<float>(head_);
 }
 
@@ -99,7 +110,7 @@ bool Animation::AddEvent(std::string_view clipName, float t, std::string methodN
 
 void Animation::BindCurves() {
     bound_.clear();
-    const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
+    const AnimationClip& c = *playing_;
     const AnimatedPropertyRegistry& registry = AnimatedPropertyRegistry::global();
     for (size_t i = 0; i < c.curves.size(); ++i) {
         const AnimationBinding& b = c.curves[i];
@@ -120,7 +131,7 @@ void Animation::BindCurves() {
 }
 
 void Animation::Sample(float clipTime) {
-    const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
+    const AnimationClip& c = *playing_;
     for (const Bound& b : bound_) {
         Component* component = b.component.get();
         if (component && b.property->set)
@@ -129,10 +140,11 @@ void Animation::Sample(float clipTime) {
 }
 
 void Animation::Step(float dt) {
-    if (playing_ < 0) return;
-    const AnimationClip& c = clips_[static_cast<size_t>(playing_)];
-    const double length = c.length;
-    const bool loop = c.wrapMode == WrapMode::Loop && length > 0.0;
+    if (!playing_) return;
+    // Held for the step: a handler may replace or drop the clip.
+    const ClipPtr c = playing_;
+    const double length = c->length;
+    const bool loop = c->wrapMode == WrapMode::Loop && length > 0.0;
     const double from = head_;
     double to = head_ + dt;
     const bool ends = !loop && to >= length;
@@ -141,14 +153,12 @@ void Animation::Step(float dt) {
     Sample(static_cast<float>(loop ? std::fmod(to, length) : to));
     const bool includeFrom = fresh_;
     fresh_ = false;
-    if (!FireEvents(from, to, includeFrom)) return;
+    if (!FireEvents(c, from, to, includeFrom)) return;
     if (ends) Stop();
 }
 
-bool Animation::FireEvents(double from, double to, bool includeFrom) {
+bool Animation::FireEvents(const ClipPtr& c, double from, double to, bool includeFrom) {
     const uint64_t serial = playSerial_;
-    const size_t clipIndex = static_cast<size_t>(playing_);
-    const AnimationClip* c = &clips_[clipIndex];
     if (c->events().empty()) return true;
     const double length = c->length;
     const bool loop = c->wrapMode == WrapMode::Loop && length > 0.0;
@@ -163,10 +173,11 @@ bool Animation::FireEvents(double from, double to, bool includeFrom) {
             const double at = base + e.time;
             if (at > to) break;
             if (at < from || (at == from && !includeFrom)) continue;
-            Fire(e.function);
+            // A copy: a handler may add events to the clip.
+            const std::string function = e.function;
+            Fire(function);
             // A handler may stop or switch the clip, add clips, or switch the object off.
-            if (playSerial_ != serial || playing_ < 0) return false;
-            c = &clips_[clipIndex];
+            if (playSerial_ != serial || !playing_) return false;
         }
     }
     return true;
@@ -183,20 +194,8 @@ void Animation::Fire(const std::string& function) {
 }
 
 bool Animation::LoadClipsJson(const nlohmann::json& json, std::string& error) {
-    if (!json.is_array()) {
-        error = ": expected an array of clips";
-        return false;
-    }
-    std::vector<AnimationClip> loaded;
-    for (size_t i = 0; i < json.size(); ++i) {
-        AnimationClip c;
-        std::string why;
-        if (!AnimationClip::FromJson(json[i], c, why)) {
-            error = "/" + std::to_string(i) + why;
-            return false;
-        }
-        loaded.push_back(std::move(c));
-    }
+    std::vector<ClipPtr> loaded;
+    if (!ClipLibrary::Parse(json, loaded, error)) return false;
     Stop();
     clips_ = std::move(loaded);
     return true;
@@ -204,26 +203,56 @@ bool Animation::LoadClipsJson(const nlohmann::json& json, std::string& error) {
 
 nlohmann::json Animation::ClipsJson() const {
     nlohmann::json out = nlohmann::json::array();
-    for (const AnimationClip& c : clips_) out.push_back(c.ToJson());
+    for (const ClipPtr& c : clips_) out.push_back(c->ToJson());
     return out;
+}
+
+void Animation::ReadInlineClips(const std::string& text, const std::string& source) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    if (parsed.is_discarded()) {
+        error = ": not valid JSON";
+    } else {
+        std::vector<ClipPtr> loaded;
+        ClipLibrary* library = Library();
+        const bool ok = library && !source.empty() ? library->Inline(source, text, parsed, loaded, error)
+                                                   : ClipLibrary::Parse(parsed, loaded, error);
+        if (ok) {
+            Stop();
+            clips_ = std::move(loaded);
+            return;
+        }
+    }
+    Log::Error("Animation on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
+               "\": clips_json" + error);
+}
+
+void Animation::ResolveAssets() {
+    if (playing_ && std::find(assetClips_.begin(), assetClips_.end(), playing_) != assetClips_.end()) Stop();
+    assetClips_.clear();
+    ClipLibrary* library = Library();
+    for (const std::string& path : clip_assets) {
+        std::string error = "no scene";
+        ClipPtr c = library ? library->Resource(path, error) : nullptr;
+        if (c)
+            assetClips_.push_back(std::move(c));
+        else
+            Log::Error("Animation on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
+                       "\": clip \"" + path + "\": " + error);
+    }
 }
 
 void Animation::Reflect(FieldVisitor& v) {
     v.Field("clip", clip);
     v.Field("playAutomatically", playAutomatically);
+    const std::vector<std::string> assetsBefore = clip_assets;
+    v.Resources("clip_assets", clip_assets, "AnimationClip");
+    if (clip_assets != assetsBefore) ResolveAssets();
     // The clips travel as JSON text through the one string field that every visitor knows.
     const std::string before = clips_.empty() ? std::string() : ClipsJson().dump();
     std::string text = before;
     v.Field("clips_json", text);
-    if (text == before) return;
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    std::string error;
-    if (parsed.is_discarded())
-        error = ": not valid JSON";
-    else if (LoadClipsJson(parsed, error))
-        return;
-    Log::Error("Animation on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
-               "\": clips_json" + error);
+    if (text != before) ReadInlineClips(text, v.source());
 }
 
 void Animation::Awake() {

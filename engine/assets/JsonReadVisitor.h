@@ -53,6 +53,8 @@ public:
     void Field(const char* name, std::vector<Vector3>& v) override;
     void Resource(const char* name, std::string& path, const char* kind) override;
     void Resources(const char* name, std::vector<std::string>& paths, const char* kind) override;
+    // The file and the JSON path of the object being read.
+    std::string source() const override { return file_ + "#" + path_; }
     void Ref(const char* name, RefSlot slot) override;
     void RefList(const char* name, RefSlot slot, std::vector<GameObject*>& current,
                  void (*assignAll)(void* field, const std::vector<GameObject*>& objects, bool& ok)) override;

@@ -16,9 +16,9 @@ PoolFactory::Make PoolFactory::ForExistingTemplate(const std::string& path) {
 }
 
 PoolFactory::Make PoolFactory::ForTemplate(std::string path, Resources& resources) {
-    return [path = std::move(path), &resources](Scene& scene) -> GameObject* {
+    return [path = std::move(path), &resources](Scene& scene, const SpawnPool::Pose& pose) -> GameObject* {
         try {
-            return resources.InstantiateOrThrow(path, scene, nullptr);
+            return resources.InstantiateOrThrow(path, scene, pose.parent, pose.position, pose.rotation);
         } catch (const AssetError& e) {
             Log::Error(e.what());
             return nullptr;

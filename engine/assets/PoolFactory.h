@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/pool/SpawnPool.h"
+
 namespace engine {
 
 class GameObject;
@@ -12,8 +14,9 @@ class Scene;
 //   pools.Add("Prefab/CannonBall", PoolFactory::ForTemplate("Prefab/CannonBall"));
 class PoolFactory {
 public:
-    using Make = std::function<GameObject*(Scene&)>;
-    // New instances of a template (nullptr and a logged error if it cannot be built).
+    using Make = SpawnPool::Factory;
+    // New instances of a template at the pool's pose (nullptr and a logged error if it cannot be
+    // built).
     static Make ForTemplate(std::string path);
     static Make ForTemplate(std::string path, Resources& resources);
     // The same for a template that exists in Resources::global(); an empty function otherwise

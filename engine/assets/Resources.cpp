@@ -53,6 +53,7 @@ Resources::Resources(std::vector<fs::path> roots, const ComponentRegistry* regis
     kinds_["AudioClip"] = {".wav", ".ogg"};
     kinds_["AudioMixer"] = {".json"};
     kinds_["Material"] = {".json"};
+    kinds_["AnimationClip"] = {".json"};
 }
 
 fs::path Resources::DefaultAssetsDir() {

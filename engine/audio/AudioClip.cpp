@@ -1,10 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/audio/OggVorbisHeaders.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -27,6 +31,13 @@ uint16_t ReadU16(const uint8_t* p) {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+// Decoder memory for an Ogg Vorbis file: the first try, and the most any file gets (common files
+// need about 150 KB).
+constexpr int kOggFirstBuffer = 256 * 1024;
+constexpr int kOggMaxBuffer = 4 * 1024 * 1024;
+// Ten minutes at 48 kHz.
+constexpr size_t kMaxReservedFrames = size_t(48000) * 600;
 
 struct WavFormat {
     uint16_t tag = 0;
@@ -154,9 +165,24 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(const std::vector<uint8
 
 std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8_t>& bytes,
                                                          const std::string& name) {
+    if (bytes.size() > size_t(INT_MAX)) Fail(name, "the Ogg Vorbis file is too large");
+    if (std::string bad = OggVorbisHeaders::CheckComments(bytes); !bad.empty())
+        Fail(name, "cannot decode Ogg Vorbis: " + bad);
+    // stb_vorbis takes all its memory from a buffer of ours, grown until the file's set-up fits: a
+    // damaged file it gives up on part-way cannot leak what it had taken, and no file gets more
+    // than the cap however large the tables it claims.
+    std::unique_ptr<char[]> memory;
+    stb_vorbis* vorbis = nullptr;
     int error = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    for (int size = kOggFirstBuffer;; size *= 2) {
+        memory.reset(new char[static_cast<size_t>(size)]);
+        const stb_vorbis_alloc alloc{memory.get(), size};
+        vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        if (vorbis || error != VORBIS_outofmem) break;
+        if (size >= kOggMaxBuffer)
+            Fail(name, "cannot decode Ogg Vorbis: it needs more than " + std::to_string(kOggMaxBuffer >> 20) +
+                           " MB of decoder memory");
+    }
     if (!vorbis) Fail(name, "cannot decode Ogg Vorbis (stb_vorbis error " + std::to_string(error) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     const int channels = info.channels;
@@ -166,9 +192,10 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8
         Fail(name,
              "Ogg Vorbis has " + std::to_string(channels) + " channels; only mono and stereo are supported");
     }
+    // The length is what the last page claims: room for it is reserved only up to a bound.
+    const size_t claimed = stb_vorbis_stream_length_in_samples(vorbis);
     std::vector<float> samples;
-    samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(vorbis)) *
-                    static_cast<size_t>(channels));
+    samples.reserve(std::min(claimed, kMaxReservedFrames) * static_cast<size_t>(channels));
     float chunk[4096];
     for (;;) {
         const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk, 4096);

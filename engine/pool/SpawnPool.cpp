@@ -63,12 +63,14 @@ GameObject* SpawnPool::Spawn(const std::string& templateId, const Factory& make,
                              Quaternion rotation) {
     size_t index = TemplateIndex(templateId);
     GameObject* go = kPlainNew ? nullptr : TakeFree(index);
-    if (!go) {
+    const bool fresh = !go;
+    if (fresh) {
         if (!make) {
             Log::Error("pool \"" + name_ + "\": no factory for template \"" + templateId + "\"");
             return nullptr;
         }
-        go = make(scene_);  // an active template runs Awake and OnEnable here
+        // Made at the spawn pose: an active template runs Awake and OnEnable inside the call.
+        go = make(scene_, Pose{holder()->transform(), position, rotation});
         if (!go) {
             Log::Error("pool \"" + name_ + "\": could not make an instance of \"" + templateId + "\"");
             return nullptr;
@@ -83,8 +85,13 @@ GameObject* SpawnPool::Spawn(const std::string& templateId, const Factory& make,
     rec.spawned = true;
     rec.spawnSerial = nextSerial_++;
     Transform* t = go->transform();
-    t->SetParent(holder()->transform(), true);
-    t->SetPositionAndRotation(position, rotation);
+    if (!fresh) {
+        // A reused instance is posed while still switched off.
+        t->SetParent(holder()->transform(), true);
+        t->SetPositionAndRotation(position, rotation);
+    } else if (t->parent() != holder()->transform()) {
+        t->SetParent(holder()->transform(), true);  // a factory that made it elsewhere: the pose it has
+    }
     go->SetActive(true);
     return go;
 }

@@ -16,18 +16,27 @@ namespace engine {
 class GameObject;
 class PoolManager;
 class Scene;
+class Transform;
 
 // One named pool of template instances, with its own top-level holder object named after it.
 // Spawn reuses the oldest despawned instance of the template (only OnEnable runs) or makes a new one
-// through the template's factory (Awake and OnEnable); it sets the pose, parents the instance under
-// the holder and switches it on. Despawn switches it off (OnDisable; its tasks end). Instances are
-// never destroyed while the scene lives, unless the build sets IRONLANE_POOL_PLAIN_NEW: then every
-// despawn destroys the instance and every spawn makes a new one, so AddressSanitizer sees code that
-// keeps using a despawned object.
+// through the template's factory (Awake and OnEnable). Either way the instance already stands at the
+// spawn pose below the holder when those hooks run: a reused one is posed while still switched off,
+// a new one is made at that pose, so a hook that moves or turns the object has the last word. Despawn
+// switches it off (OnDisable; its tasks end). Instances are never destroyed while the scene lives, unless the
+// build sets IRONLANE_POOL_PLAIN_NEW: then every despawn destroys the instance and every spawn makes a new
+// one, so AddressSanitizer sees code that keeps using a despawned object.
 class SpawnPool {
 public:
-    // Makes one new instance of a template in the scene (nullptr if it cannot).
-    using Factory = std::function<GameObject*(Scene&)>;
+    // Where a new instance must stand when its Awake and OnEnable run.
+    struct Pose {
+        Transform* parent = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // Makes one new instance of a template in the scene, below pose.parent at the world pose
+    // (nullptr if it cannot).
+    using Factory = std::function<GameObject*(Scene&, const Pose&)>;
 
     SpawnPool(Scene& scene, PoolManager& manager, std::string name);
     ~SpawnPool();

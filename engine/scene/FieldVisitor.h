@@ -51,6 +51,10 @@ public:
         Field(name, paths);
     }
 
+    // Where the values being read come from ("file#/components/0"), for components that keep what
+    // they read as an asset shared by every object read from the same place; empty otherwise.
+    virtual std::string source() const { return std::string(); }
+
     // References to scene objects, stored as child paths in data files.
     virtual void Ref(const char* name, RefSlot slot) = 0;
     virtual void RefList(const char* name, RefSlot slot, std::vector<GameObject*>& current,

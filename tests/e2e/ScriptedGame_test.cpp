@@ -40,27 +40,26 @@ TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
           << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})"
           << "\n";
     }
-    // 40 s of driving at 60 frames per second, a snapshot every 10 s.
-    ASSERT_EQ(RunGame("--input " + script + " --frames 2432 --dump " + dump + " --dump-every 600"), 0);
+    // 12 s of driving at 60 frames per second, a snapshot every 3 s: left alone under fire the tank
+    // loses its first life soon after (the enemies shoot back), so the look comes before that.
+    ASSERT_EQ(RunGame("--input " + script + " --frames 752 --dump " + dump + " --dump-every 180"), 0);
     std::vector<engine::Json> dumps = GameHarness::ReadDumpFile(dump);
     ASSERT_GE(dumps.size(), 4u);
     const engine::Json& last = dumps.back();
     EXPECT_EQ(last["state"]["GameController"]["isGaming"], true);
-    // Distance score: a point every 2 s while the tank is under control. Left alone it rams
-    // barriers and loses tanks on the way, and a lost tank scores nothing until its replacement
-    // has driven in.
+    EXPECT_EQ(last["state"]["PlayerTankUnit"]["playerLife"], 2) << "still the first tank";
+    // Distance score: a point every 2 s while the tank is under control.
     int score = last["state"]["GameController"]["score"];
-    EXPECT_GE(score, 10);
-    EXPECT_LE(score, 20);
+    EXPECT_GE(score, 5);
+    EXPECT_LE(score, 6);
 
     const engine::Json* tank = FindObject(last, "Player");
     ASSERT_NE(tank, nullptr);
     float tankZ = (*tank)["position"][2];
-    EXPECT_GT(tankZ, 250.0f);
-    // The tiles leap-frogged: one of them lies ahead of the tank, beyond the first two tiles.
+    EXPECT_GT(tankZ, 100.0f);
+    // The tank drives on one tile with the other ahead of it.
     float z1 = (*FindObject(last, "Floors/Floor_1"))["position"][2];
     float z2 = (*FindObject(last, "Floors/Floor_2"))["position"][2];
-    EXPECT_GT(std::max(z1, z2), 200.0f);
     EXPECT_LE(std::min(z1, z2), tankZ);
     EXPECT_GE(std::max(z1, z2), tankZ);
     // Enemies stand ahead within the lane; those left behind were cleared.

@@ -227,7 +227,7 @@ TEST_F(AnimationTest, ClipsLoadFromJsonAndReportBadDataWithItsPath) {
          "events": [{"time": 0.5, "function": "Hit"}]}])");
     ASSERT_TRUE(a->LoadClipsJson(clips, error)) << error;
     ASSERT_EQ(a->clipCount(), 1);
-    const AnimationClip& bob = a->clips()[0];
+    const AnimationClip& bob = *a->GetClip("bob");
     EXPECT_FLOAT_EQ(bob.length, 1.0f);  // from the last key
     EXPECT_EQ(bob.wrapMode, WrapMode::Loop);
     ASSERT_EQ(bob.events().size(), 1u);

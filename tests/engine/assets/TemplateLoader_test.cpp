@@ -126,7 +126,7 @@ TEST_F(TemplateLoaderTest, HostileTemplatesAreErrorsNamingTheFileAndLine) {
     Log::Clear();
     dir.Write("resources/Prefab/T.json", R"({"components": [{"kind": "Gun", "ammo": -1e400}]})");
     resources.ClearCache();
-    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/T", resources)(scene), nullptr);
+    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/T", resources)(scene, {}), nullptr);
     EXPECT_EQ(Log::Count(LogLevel::Error, "T.json: line 1, column 46: malformed JSON: number overflow"), 1u);
     Log::SetEcho(true);
 }
@@ -216,10 +216,10 @@ TEST_F(TemplateLoaderTest, TemplatesAreParsedOnceAndInstancesCarryTheirNames) {
 
     // The game's form logs and gives nothing for a missing template; so does a pool's factory.
     EXPECT_EQ(Resources::Instantiate("Prefab/Missing/Nothing", scene), nullptr);
-    GameObject* pooled = PoolFactory::ForTemplate("Prefab/CannonBall", resources)(scene);
+    GameObject* pooled = PoolFactory::ForTemplate("Prefab/CannonBall", resources)(scene, {});
     ASSERT_NE(pooled, nullptr);
     EXPECT_EQ(pooled->name(), "CannonBall");
-    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/Nothing", resources)(scene), nullptr);
+    EXPECT_EQ(PoolFactory::ForTemplate("Prefab/Nothing", resources)(scene, {}), nullptr);
     EXPECT_EQ(resources.templateParses(), 2u);
 }
 

@@ -66,13 +66,15 @@ protected:
     FrameLoop loop{scene};
     SpawnPool& pool = scene.Service<PoolManager>().Get("pool");
     int made = 0;
-    SpawnPool::Factory bullet = [this](Scene& s) {
-        GameObject* go = s.CreateGameObject("B" + std::to_string(++made));
+    SpawnPool::Factory bullet = [this](Scene& s, const SpawnPool::Pose& at) {
+        GameObject* go = s.CreateGameObject("B" + std::to_string(++made), at.parent);
+        go->transform()->SetPositionAndRotation(at.position, at.rotation);
         go->AddComponent<Probe>();
         return go;
     };
-    SpawnPool::Factory rocket = [this](Scene& s) {
-        GameObject* go = s.CreateGameObject("R" + std::to_string(++made));
+    SpawnPool::Factory rocket = [this](Scene& s, const SpawnPool::Pose& at) {
+        GameObject* go = s.CreateGameObject("R" + std::to_string(++made), at.parent);
+        go->transform()->SetPositionAndRotation(at.position, at.rotation);
         go->AddComponent<Probe>();
         return go;
     };

@@ -2,6 +2,7 @@
 
 #include "controls/ButtonPlus.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTools.h"
 #include "tests/game/controls/ControlsFixture.h"
 
 namespace ironlane {
@@ -22,27 +23,28 @@ TEST_F(Pad, DraggingPastEitherEndHoldsTheKnobThereAndTheInputAtOne) {
     game.PointerDown(kPadX, kPadY);
     game.Step();
     ASSERT_EQ(Pressed(), game.Find(kPad)) << "the pad's area must take the press";
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, 0.0f) << "a press alone does not move the knob";
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f)
+        << "a press alone does not move the knob";
 
     game.PointerMove(kPadX + 170.0f, kPadY);
     game.Step();
-    EXPECT_NEAR(TouchUtil::turnValue, 0.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(pad->GetTurnDir(), TouchUtil::turnValue);
+    EXPECT_NEAR(GameTools::Init()->touchUtil->raw_turn_dir, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(pad->GetTurnDir(), GameTools::Init()->touchUtil->raw_turn_dir);
 
     game.PointerMove(kPadX + 900.0f, kPadY + 50.0f);
     game.Step();
-    EXPECT_NEAR(TouchUtil::turnValue, 1.0f, 1e-4f);
+    EXPECT_NEAR(GameTools::Init()->touchUtil->raw_turn_dir, 1.0f, 1e-4f);
     EXPECT_NEAR(KnobX(game), kHalfTravel, 1e-3f);
 
     game.PointerMove(-200.0f, kPadY);
     game.Step();
-    EXPECT_NEAR(TouchUtil::turnValue, -1.0f, 1e-4f);
+    EXPECT_NEAR(GameTools::Init()->touchUtil->raw_turn_dir, -1.0f, 1e-4f);
     EXPECT_NEAR(KnobX(game), -kHalfTravel, 1e-3f);
 
     game.PointerUp(-200.0f, kPadY);
     game.Step();
     EXPECT_FLOAT_EQ(KnobX(game), 0.0f) << "the knob jumps back at once";
-    EXPECT_LT(TouchUtil::turnValue, -0.9f) << "the input glides back";
+    EXPECT_LT(GameTools::Init()->touchUtil->raw_turn_dir, -0.9f) << "the input glides back";
     EXPECT_EQ(taps, 0);
 }
 
@@ -57,7 +59,7 @@ TEST_F(Pad, AReleaseWithinTenPixelsOfThePressIsATapEvenAfterSteering) {
         game.Step();
         game.PointerMove(kPadX + 250.0f, kPadY);
         game.Step();
-        ASSERT_GT(TouchUtil::turnValue, 0.5f) << "steered first";
+        ASSERT_GT(GameTools::Init()->touchUtil->raw_turn_dir, 0.5f) << "steered first";
         game.PointerMove(kPadX + c.releaseDx, kPadY);
         game.Step();
         game.PointerUp(kPadX + c.releaseDx, kPadY);
@@ -74,7 +76,7 @@ TEST_F(Pad, ATapWithoutDragLeavesTheInputAtZero) {
     game.PointerUp(kPadX + 100.0f, kPadY);
     game.Step();
     EXPECT_EQ(taps, 1);
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, 0.0f);
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
 }
 
 TEST_F(Pad, TheInputReturnsFromOneToZeroInAboutPointEightThreeSecondsAndFreezesOnANewPress) {
@@ -82,13 +84,14 @@ TEST_F(Pad, TheInputReturnsFromOneToZeroInAboutPointEightThreeSecondsAndFreezesO
     game.Step();
     game.PointerMove(kPadX + 2000.0f, kPadY);
     game.Step();
-    ASSERT_NEAR(TouchUtil::turnValue, 1.0f, 1e-4f);
+    ASSERT_NEAR(GameTools::Init()->touchUtil->raw_turn_dir, 1.0f, 1e-4f);
     game.PointerUp(kPadX + 2000.0f, kPadY);
     game.Step();
     double released = game.scene().time().time();
-    while (TouchUtil::turnValue > 0.0f && game.scene().time().time() - released < 2.0) game.Step();
+    while (GameTools::Init()->touchUtil->raw_turn_dir > 0.0f && game.scene().time().time() - released < 2.0)
+        game.Step();
     EXPECT_NEAR(game.scene().time().time() - released, 1.0 / 1.2, 1.0 / 60.0 + 1e-3);
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, 0.0f);
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
 
     // Again, and a press 0.3 s into the return stops the glide where it is.
     game.PointerDown(kPadX, kPadY);
@@ -100,11 +103,12 @@ TEST_F(Pad, TheInputReturnsFromOneToZeroInAboutPointEightThreeSecondsAndFreezesO
     game.StepSeconds(0.3);
     game.PointerDown(kPadX, kPadY);
     game.Step();
-    float frozen = TouchUtil::turnValue;
+    float frozen = GameTools::Init()->touchUtil->raw_turn_dir;
     EXPECT_GT(frozen, 0.1f);
     EXPECT_LT(frozen, 0.9f);
     game.StepSeconds(1.0);
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, frozen) << "held without a drag: the input stays";
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, frozen)
+        << "held without a drag: the input stays";
     game.PointerUp(kPadX, kPadY);
     game.Step();
 }
@@ -116,7 +120,7 @@ TEST_F(Pad, DragsAreIgnoredDuringAnAim) {
     game.Step();
     game.PointerMove(kPadX + 200.0f, kPadY);
     game.Step();
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, 0.0f);
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
     EXPECT_FLOAT_EQ(KnobX(game), 0.0f);
 }
 
@@ -125,9 +129,9 @@ TEST_F(Pad, ResetCentresTheKnobAndTheInput) {
     game.Step();
     game.PointerMove(kPadX - 120.0f, kPadY);
     game.Step();
-    ASSERT_LT(TouchUtil::turnValue, -0.3f);
+    ASSERT_LT(GameTools::Init()->touchUtil->raw_turn_dir, -0.3f);
     pad->ResetSTK();
-    EXPECT_FLOAT_EQ(TouchUtil::turnValue, 0.0f);
+    EXPECT_FLOAT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
     EXPECT_FLOAT_EQ(KnobX(game), 0.0f);
 }
 

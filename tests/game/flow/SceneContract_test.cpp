@@ -2,9 +2,11 @@
 // state at load, its tag and layer. A missing or misnamed object fails here, not in a player's game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -210,32 +212,56 @@ TEST(SceneContract, TheRegistryFindsEverythingItLooksUp) {
     for (size_t i = 0; i < std::size(paths); ++i) EXPECT_FALSE(paths[i]->empty()) << "resource #" << i;
 }
 
-TEST(SceneContract, EveryTemplateLoadsWithItsTagAndLayer) {
+TEST(SceneContract, EveryTemplateLoadsWithItsKindsTagLayerAndClips) {
     GameHarness game;
+    // A node below the template's root ("" for the root itself) and the kinds it must carry.
+    struct Node {
+        const char* path;
+        std::vector<std::string> kinds;
+    };
     struct T {
         const char* path;
         const char* tag;
         const char* layer;
-        std::vector<const char*> children;
+        std::vector<Node> nodes;
     };
+    const std::vector<std::string> shot = {"ProjectileUnit", "Collider"};
+    const std::vector<std::string> atGun = {"EnemyATGun", "Animation"};
     const T templates[] = {
-        {"Prefab/CannonBall", "Player", "Default", {}},
-        {"Prefab/Bullet_player", "Player", "Default", {}},
-        {"Prefab/Bullet_enemy", "Enemy", "Enemy", {}},
-        {"Prefab/AT_rocket", "Enemy", "Enemy", {}},
-        {"Prefab/en_Anti-tank_barrier", "Enemy", "Enemy", {}},
-        {"Prefab/en_ATGUN", "Enemy", "Enemy", {"AT_rocket", "AT_rocket/launch_pos"}},
+        {"Prefab/CannonBall", "Player", "Default", {{"", shot}}},
+        {"Prefab/Bullet_player", "Player", "Default", {{"", shot}}},
+        {"Prefab/Bullet_enemy", "Enemy", "Enemy", {{"", shot}}},
+        {"Prefab/AT_rocket", "Enemy", "Enemy", {{"", shot}}},
+        {"Prefab/en_Anti-tank_barrier", "Enemy", "Enemy", {{"", {"EnemyAnitBarrier", "Collider"}}}},
+        {"Prefab/en_ATGUN",
+         "Enemy",
+         "Enemy",
+         {{"", {"EnemyATGun", "Animation", "Collider"}}, {"AT_rocket", {}}, {"AT_rocket/launch_pos", {}}}},
         {"Prefab/en_Bunker",
          "Enemy",
          "Enemy",
-         {"en_AT_s_R/AT_rocket/launch_pos", "en_AT_s_L/AT_rocket/launch_pos", "MG/shoot_pos"}},
+         {{"", {"EnemyBunker", "Collider"}},
+          {"en_AT_s_R", atGun},
+          {"en_AT_s_R/AT_rocket/launch_pos", {}},
+          {"en_AT_s_L", atGun},
+          {"en_AT_s_L/AT_rocket/launch_pos", {}},
+          {"MG", {"MGUnit"}},
+          {"MG/shoot_pos", {}}}},
         {"Prefab/en_ZeroFighter",
          "Enemy",
          "Enemy",
-         {"mesh/LightPlane_FrontPropeller", "mesh/MG_L/shoot_pos", "mesh/MG_R/shoot_pos"}},
-        {"Prefab/UpgradeStation", "", "", {"ico_upgrade"}},
-        {"Prefab/UI/hpBar", "", "", {}},
-        {"Prefab/UI/MsgPop", "", "", {}},
+         {{"", {"EnemyZeroFighter", "Collider"}},
+          {"mesh/LightPlane_FrontPropeller", {}},
+          {"mesh/MG_L", {"MGUnit"}},
+          {"mesh/MG_L/shoot_pos", {}},
+          {"mesh/MG_R", {"MGUnit"}},
+          {"mesh/MG_R/shoot_pos", {}}}},
+        {"Prefab/UpgradeStation",
+         "",
+         "",
+         {{"", {"Upgrade_Item", "Collider"}}, {"ico_upgrade", {"SpriteRenderer"}}}},
+        {"Prefab/UI/hpBar", "", "", {{"", {"Slider", "RectTransform"}}}},
+        {"Prefab/UI/MsgPop", "", "", {{"", {"MsgPop", "FadeGroup"}}}},
         {"Prefab/VFX/BigExplosionEffect", "", "", {}},
         {"Prefab/VFX/SmallExplosionEffect", "", "", {}},
         {"Prefab/VFX/BulletImpactStoneEffect", "", "", {}},
@@ -250,14 +276,26 @@ TEST(SceneContract, EveryTemplateLoadsWithItsTagAndLayer) {
         if (*t.layer) {
             EXPECT_EQ(engine::Layers::LayerToName(go->layer()), t.layer) << t.path;
         }
-        for (const char* c : t.children) EXPECT_NE(go->transform()->Find(c), nullptr) << t.path << " › " << c;
+        for (const Node& n : t.nodes) {
+            engine::Transform* at = *n.path ? go->transform()->Find(n.path) : go->transform();
+            ASSERT_NE(at, nullptr) << t.path << " › " << n.path;
+            for (const std::string& k : n.kinds)
+                EXPECT_TRUE(HasKind(at->gameObject(), k)) << t.path << " › " << n.path << " lacks " << k;
+            // Every anti-tank gun plays the attack clip as its default.
+            if (auto* anim = at->gameObject()->GetComponent<engine::Animation>();
+                anim && std::find(n.kinds.begin(), n.kinds.end(), "EnemyATGun") != n.kinds.end()) {
+                EXPECT_EQ(anim->clip, "en_atk_rocket") << t.path << " › " << n.path;
+                EXPECT_NE(anim->GetClip("en_atk_rocket"), nullptr) << t.path << " › " << n.path;
+            }
+        }
     }
     for (const char* sound : {"au_Cannon", "au_hited", "au_hitenemy", "au_mg1", "au_mg2", "au_mg3",
                               "au_ATpao", "au_chiii", "au_repair", "au_exp"}) {
         std::string path = std::string("Prefab/SFX/") + sound;
         engine::GameObject* go = engine::Resources::Instantiate(path, game.scene());
         ASSERT_NE(go, nullptr) << path;
-        EXPECT_NE(go->GetComponent<engine::Behaviour>(), nullptr) << path;
+        EXPECT_TRUE(HasKind(go, "SFXCtrl")) << path;
+        EXPECT_TRUE(HasKind(go, "AudioSource")) << path;
     }
 }
 

@@ -60,9 +60,10 @@ TEST_F(SoundObjectsTest, EachShotSoundPlaysOnceAndGoesBackToTheSoundPool) {
     EXPECT_EQ(returned, static_cast<int>(handles.size()));
     EXPECT_TRUE(mgSounds().empty());
 
-    // The next burst plays on the returned objects, each at the pitch it picked when it was made.
+    // The next burst plays on the returned objects, each at the pitch it picked when it was made. It
+    // runs long enough to draw again the shot sounds the first burst drew (one of three each shot).
     Tap(kStickX, kStickY);
-    game.StepSeconds(0.3);
+    game.StepSeconds(0.9);
     Tap(kPadX, kPadY);
     int reused = 0;
     for (const auto& [go, pitch] : mgSounds()) {

@@ -106,9 +106,9 @@ TEST_P(CombatRunTest, DriveSteerAndShootABarrierDown) {
     const Vector3 start = tank->transform()->position();
     ASSERT_EQ(tank->weels.size(), 10u);
     const engine::Quaternion wheel = tank->weels[0]->localRotation();
-    TouchUtil::turnValue = 0.6f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 0.6f;
     game.StepSeconds(0.5);
-    TouchUtil::turnValue = 0.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 0.0f;
     game.StepSeconds(0.3);
     const Vector3 p = tank->transform()->position();
     EXPECT_GT(p.x, start.x + 1.0f);

@@ -238,7 +238,7 @@ void ExpectDestroyed(PlayerTankUnit* t, float timeScale, float music) {
     EXPECT_EQ(t->tanke_mash->localPosition(), (Vector3{0.0f, 0.3f, -20.0f}));
     EXPECT_FALSE(t->player_MGUnit_R->shooting);
     EXPECT_FALSE(JoyStickUtil::isdraging);
-    EXPECT_EQ(TouchUtil::turnValue, 0.0f);
+    EXPECT_EQ(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
     EXPECT_EQ(t->img_cannonCursor->alpha(), 0.0f);
     EXPECT_FLOAT_EQ(music, 0.1f);
 }
@@ -250,7 +250,7 @@ TEST_F(DamageRepairTest, ALossWithLivesLeftTakesAnIconAndTheNextTankDrivesIn) {
     const int explosions = CountAll("BigExplosionEffect");
     Tap(kPadX, kPadY);  // the guns run
     Drag(kPadX, kPadY, 120.0f);
-    ASSERT_NE(TouchUtil::turnValue, 0.0f);
+    ASSERT_NE(GameTools::Init()->touchUtil->raw_turn_dir, 0.0f);
     t->OnHitOthers(t->now_hp + 5.0f, 0.0f, nullptr);
     ExpectDestroyed(t, TimeScale(), Music());
     EXPECT_EQ(PlayerTankUnit::playerLife, 1);

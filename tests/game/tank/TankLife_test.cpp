@@ -117,11 +117,11 @@ TEST_F(TankLifeTest, TheStationStopsTheTankAndAChoiceRepairsItFully) {
     // Stopped: it neither moves nor turns.
     const Vector3 at = t->transform()->position();
     const engine::Quaternion heading = t->transform()->rotation();
-    TouchUtil::turnValue = 1.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 1.0f;
     game.StepSeconds(1.0);
     EXPECT_EQ(t->transform()->position(), at);
     EXPECT_EQ(t->transform()->rotation(), heading);
-    TouchUtil::turnValue = 0.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 0.0f;
 
     const int lives = PlayerTankUnit::playerLife;
     t->now_hp = 30.0f;
@@ -155,7 +155,7 @@ TEST_F(TankLifeTest, DistancePaysFivePointsInTenSecondsOnlyUnderControl) {
 TEST_F(TankLifeTest, FullDeflectionRunsDiagonallyToTheLaneEdge) {
     StartGame();
     PlayerTankUnit* t = Tank();
-    TouchUtil::turnValue = 1.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 1.0f;
     game.Step(2);
     EXPECT_NEAR(t->transform()->eulerAngles().y, t->max_angle, 1e-3f);
     const Vector3 a = t->transform()->position();
@@ -168,10 +168,10 @@ TEST_F(TankLifeTest, FullDeflectionRunsDiagonallyToTheLaneEdge) {
     game.StepSeconds(0.5);
     EXPECT_EQ(t->transform()->position().x, GameController::pos_limt);  // slides along the edge
     EXPECT_GT(t->transform()->position().z, z);
-    TouchUtil::turnValue = -1.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = -1.0f;
     game.StepSeconds(3.0);
     EXPECT_EQ(t->transform()->position().x, -GameController::pos_limt);
-    TouchUtil::turnValue = 0.0f;
+    GameTools::Init()->touchUtil->raw_turn_dir = 0.0f;
     game.Step(1);
     EXPECT_NEAR(t->transform()->eulerAngles().y, 0.0f, 1e-3f);
 }

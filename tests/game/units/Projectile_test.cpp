@@ -103,6 +103,9 @@ TEST_F(ProjectileTest, AShotThatSawNothingAheadHitsWithoutAnEffect) {
 
 TEST_F(ProjectileTest, TheStoneEffectStaysOnTheEnemyAndMovesWithIt) {
     EnemyUnit* target = SpawnEnemy(kBarrier, {2, 0, 30});
+    // The barrier draws its heading and size on every spawn: square it up to a known front face.
+    target->transform()->SetLocalScale(Vector3::one());
+    target->transform()->SetRotation(engine::Quaternion::identity());
     std::vector<float> reports;
     ProjectileUnit::Fire(kPlayerBullet, {2, 0.8f, 20}, Vector3::forward(), Recorder(reports), 10.0f);
     game.StepSeconds(0.3);

@@ -1,0 +1,5 @@
+/* The picture and Ogg Vorbis decoders the engine calls, compiled here from the system's stb
+   headers so that the sanitizers see inside them too (the engine otherwise links libstb). */
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_vorbis.h>
