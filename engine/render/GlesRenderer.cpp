@@ -283,6 +283,7 @@ std::string GlesRenderer::Impl::Init() {
     canvasImage = canvas.Uniform("uImage");
     canvasAtlas = canvas.Uniform("uAtlas");
 
+    canvasGeometry.SetImageSizeLookup([this](std::string_view path) { return textures.Size(path); });
     CreateMeshBuffers();
 
     glGenVertexArrays(1, &ribbonVao);
