@@ -172,7 +172,7 @@ struct GlesRenderer::Impl {
     int shadowSize = 1024;
     bool ready = false;
 
-    GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
+    GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
     struct {
         int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight,
             lightColor, ambient, shadowStrength;
@@ -190,6 +190,7 @@ struct GlesRenderer::Impl {
     GroupUniforms particleGroup;
     int vigColor = -1, vigIntensity = -1, vigSmoothness = -1;
     int canvasScreen = -1, canvasImage = -1, canvasAtlas = -1;
+    int worldCanvasVp = -1, worldCanvasModel = -1, worldCanvasImage = -1, worldCanvasAtlas = -1;
 
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
     GlInstanceTexture meshInstances{6};
@@ -208,6 +209,7 @@ struct GlesRenderer::Impl {
     MeshBatcher meshes;
     EffectGeometry effects;
     CanvasGeometry canvasGeometry;
+    std::vector<CanvasGeometry> worldCanvasGeometry;  // one per world-space canvas, reused
 
     std::string Init();
     void CreateMeshBuffers();
@@ -219,6 +221,8 @@ struct GlesRenderer::Impl {
     void ParticlePass(const RenderWorld& w, const Matrix4& vp);
     void VignettePass(const RenderWorld& w);
     void CanvasPass(const RenderWorld& w);
+    void WorldCanvasPass(const RenderWorld& w, const Matrix4& vp);
+    void DrawCanvasGeometry(const CanvasGeometry& g);
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
@@ -245,6 +249,7 @@ std::string GlesRenderer::Impl::Init() {
     if (err.empty()) err = particle.Build("particle", kParticleVertex, kParticleFragment);
     if (err.empty()) err = vignette.Build("vignette", kSkyVertex, kVignetteFragment);
     if (err.empty()) err = canvas.Build("canvas", kCanvasVertex, kCanvasFragment);
+    if (err.empty()) err = worldCanvas.Build("world canvas", kWorldCanvasVertex, kCanvasFragment);
     if (!err.empty()) return err;
 
     litU.viewProj = lit.Uniform("uViewProj");
@@ -282,6 +287,10 @@ std::string GlesRenderer::Impl::Init() {
     canvasScreen = canvas.Uniform("uScreen");
     canvasImage = canvas.Uniform("uImage");
     canvasAtlas = canvas.Uniform("uAtlas");
+    worldCanvasVp = worldCanvas.Uniform("uViewProj");
+    worldCanvasModel = worldCanvas.Uniform("uModel");
+    worldCanvasImage = worldCanvas.Uniform("uImage");
+    worldCanvasAtlas = worldCanvas.Uniform("uAtlas");
 
     canvasGeometry.SetImageSizeLookup([this](std::string_view path) { return textures.Size(path); });
     CreateMeshBuffers();
@@ -598,18 +607,45 @@ void GlesRenderer::Impl::VignettePass(const RenderWorld& w) {
 void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     if (canvasGeometry.batches().empty()) return;
     const RenderCamera& cam = w.camera();
-    glBindVertexArray(canvasVao);
-    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(canvasGeometry.vertices().size() * sizeof(CanvasGpuVertex)),
-                 canvasGeometry.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(canvasGeometry.indices().size() * 4),
-                 canvasGeometry.indices().data(), GL_STREAM_DRAW);
     canvas.Use();
     glUniform2f(canvasScreen, float(cam.pixelWidth), float(cam.pixelHeight));
     glUniform1i(canvasImage, 0);
     glUniform1i(canvasAtlas, 1);
     SetBlend(BlendMode::Alpha);
-    for (const CanvasBatch& b : canvasGeometry.batches()) {
+    DrawCanvasGeometry(canvasGeometry);
+}
+
+void GlesRenderer::Impl::WorldCanvasPass(const RenderWorld& w, const Matrix4& vp) {
+    const auto& canvases = w.worldCanvases();
+    if (canvases.empty()) return;
+    worldCanvas.Use();
+    glUniformMatrix4fv(worldCanvasVp, 1, GL_FALSE, vp.m);
+    glUniform1i(worldCanvasImage, 0);
+    glUniform1i(worldCanvasAtlas, 1);
+    SetBlend(BlendMode::Alpha);
+    // Seen from either side; hidden by what stands in front, but writing no depth itself, so
+    // its own layers blend in painter's order.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    for (size_t i = 0; i < canvases.size() && i < worldCanvasGeometry.size(); ++i) {
+        if (worldCanvasGeometry[i].batches().empty()) continue;
+        glUniformMatrix4fv(worldCanvasModel, 1, GL_FALSE, canvases[i].model.m);
+        DrawCanvasGeometry(worldCanvasGeometry[i]);
+    }
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+// Uploads the stream and draws its batches with the program in use.
+void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g) {
+    glBindVertexArray(canvasVao);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices().size() * sizeof(CanvasGpuVertex)),
+                 g.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices().size() * 4), g.indices().data(),
+                 GL_STREAM_DRAW);
+    for (const CanvasBatch& b : g.batches()) {
         glActiveTexture(GL_TEXTURE1);
         GLuint page = b.atlasPage >= 0 && size_t(b.atlasPage) < atlasPages.size()
                           ? atlasPages[size_t(b.atlasPage)]
@@ -656,6 +692,15 @@ void GlesRenderer::Render(const RenderWorld& world) {
     r.meshes.Build(world, &viewVolume, light.shadows ? &shadowVolume : nullptr);
     r.effects.Build(world);
     r.canvasGeometry.Build(world.canvas(), r.text);
+    const auto& worldCanvases = world.worldCanvases();
+    if (r.worldCanvasGeometry.size() < worldCanvases.size()) {
+        r.worldCanvasGeometry.resize(worldCanvases.size());
+        Impl* self = &r;
+        for (CanvasGeometry& g : r.worldCanvasGeometry)
+            g.SetImageSizeLookup([self](std::string_view path) { return self->textures.Size(path); });
+    }
+    for (size_t i = 0; i < worldCanvases.size(); ++i)
+        r.worldCanvasGeometry[i].Build(worldCanvases[i].list, r.text);
     double t1 = ThreadCpuMs();
 
     r.stats = {};
@@ -700,6 +745,7 @@ void GlesRenderer::Render(const RenderWorld& world) {
     r.RibbonPass(world, vp);
     endPass(RenderStats::kRibbons);
     r.ParticlePass(world, vp);
+    r.WorldCanvasPass(world, vp);
     endPass(RenderStats::kParticles);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

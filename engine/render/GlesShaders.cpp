@@ -278,6 +278,25 @@ void main() {
 }
 )";
 
+// A world-space canvas: the same stream in the canvas's plane, placed by its model matrix.
+const char* const kWorldCanvasVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    gl_Position = uViewProj * (uModel * vec4(aPos, 0.0, 1.0));
+}
+)";
+
 const char* const kCanvasFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uImage;
