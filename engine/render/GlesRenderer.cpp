@@ -17,6 +17,7 @@
 #include "engine/render/GlesShaders.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 namespace {
@@ -129,40 +130,6 @@ struct FogUniforms {
     }
 };
 
-// The sun's view: an orthographic box, in the light's frame, around the part of the camera's
-// view that gets shadows. Its size moves in steps and its position in whole texels, so shadow
-// edges stay put while the camera glides.
-Matrix4 LightViewProjection(const RenderCamera& cam, const DirectionalLight& light, int mapSize) {
-    Vector3 dir = light.direction.normalized();
-    if (dir == Vector3::zero()) dir = Vector3::down();
-    Quaternion rot = Quaternion::LookRotation(dir);
-    Quaternion toLight = Quaternion::Inverse(rot);
-
-    float farZ = std::min(cam.farClip, light.shadowDistance);
-    float th = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f), tw = th * cam.aspect();
-    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        float z = i < 4 ? cam.nearClip : farZ;
-        float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-        Vector3 corner = cam.position + cam.rotation * Vector3{sx * tw * z, sy * th * z, z};
-        Vector3 l = toLight * corner;
-        lo = Vector3::Min(lo, l);
-        hi = Vector3::Max(hi, l);
-    }
-    constexpr float kSizeStep = 4.0f;
-    float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSizeStep) * kSizeStep + kSizeStep;
-    float texel = size / float(mapSize);
-    float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
-    float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
-
-    constexpr float kCasterReach = 40.0f;  // casters this far towards the sun still shade the box
-    Vector3 eye = rot * Vector3{cx, cy, lo.z - kCasterReach};
-    Matrix4 view = Matrix4::View(eye, rot);
-    float half = size * 0.5f;
-    Matrix4 proj = Matrix4::Orthographic(-half, half, -half, half, 0.0f, hi.z - lo.z + kCasterReach);
-    return proj * view;
-}
-
 }  // namespace
 
 struct GlesRenderer::Impl {
@@ -175,7 +142,7 @@ struct GlesRenderer::Impl {
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
     struct {
         int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight,
-            lightColor, ambient, shadowStrength;
+            lightColor, ambient, shadowStrength, shadowTexel, normalOffset, depthBias;
         FogUniforms fog;
         GroupUniforms group;
     } litU{};
@@ -215,7 +182,7 @@ struct GlesRenderer::Impl {
     void CreateMeshBuffers();
     void UploadAtlas();
     void ShadowPass(const RenderWorld& w, const Matrix4& lightVp);
-    void MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp, bool transparent);
+    void MeshPass(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun, bool transparent);
     void SkyPass(const RenderWorld& w, const Matrix4& vp);
     void RibbonPass(const RenderWorld& w, const Matrix4& vp);
     void ParticlePass(const RenderWorld& w, const Matrix4& vp);
@@ -263,6 +230,9 @@ std::string GlesRenderer::Impl::Init() {
     litU.lightColor = lit.Uniform("uLightColor");
     litU.ambient = lit.Uniform("uAmbient");
     litU.shadowStrength = lit.Uniform("uShadowStrength");
+    litU.shadowTexel = lit.Uniform("uShadowTexel");
+    litU.normalOffset = lit.Uniform("uNormalOffset");
+    litU.depthBias = lit.Uniform("uDepthBias");
     litU.fog.Find(lit);
     litU.group.Find(lit);
     shadowLightVp = shadow.Uniform("uLightViewProj");
@@ -475,8 +445,9 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp,
+void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun,
                                   bool transparent) {
+    const Matrix4& lightVp = sun.viewProjection();
     const RenderEnvironment& env = w.environment();
     const DirectionalLight& light = env.light;
     lit.Use();
@@ -491,6 +462,10 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
                 light.color.b * light.intensity);
     glUniform3f(litU.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform1f(litU.shadowStrength, light.shadowStrength);
+    // Biases in world units: a normal offset of a texel and a half, and 2 cm of depth.
+    glUniform1f(litU.shadowTexel, 1.0f / float(shadowSize));
+    glUniform1f(litU.normalOffset, 1.5f * sun.texelSize());
+    glUniform1f(litU.depthBias, 0.02f / std::max(sun.depth(), 1e-3f));
     litU.fog.Set(w);
     glUniform1i(litU.group.instances, 2);
     glActiveTexture(GL_TEXTURE1);
@@ -686,7 +661,8 @@ void GlesRenderer::Render(const RenderWorld& world) {
     const RenderCamera& cam = world.camera();
     Matrix4 vp = cam.viewProjection();
     const DirectionalLight& light = world.environment().light;
-    Matrix4 lightVp = LightViewProjection(cam, light, r.shadowSize);
+    ShadowFit sun(cam, light, r.shadowSize);
+    const Matrix4& lightVp = sun.viewProjection();
     // Only what the camera or the sun's box can see goes to the GPU.
     ClipVolume viewVolume(vp), shadowVolume(lightVp);
     r.meshes.Build(world, &viewVolume, light.shadows ? &shadowVolume : nullptr);
@@ -736,11 +712,11 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    r.MeshPass(world, vp, lightVp, false);
+    r.MeshPass(world, vp, sun, false);
     endPass(RenderStats::kOpaque);
     r.SkyPass(world, vp);
     glDepthMask(GL_FALSE);
-    r.MeshPass(world, vp, lightVp, true);
+    r.MeshPass(world, vp, sun, true);
     endPass(RenderStats::kSky);
     r.RibbonPass(world, vp);
     endPass(RenderStats::kRibbons);

@@ -58,6 +58,10 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;   // one texel of the shadow map, in texture coordinates
+uniform float uNormalOffset;  // world units
+uniform float uDepthBias;     // light depth units
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -70,14 +74,20 @@ in vec4 vEmissive;
 in vec4 vLight;
 out vec4 fragColor;
 
-float Lit(float ndl) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+float Lit(vec3 n, float ndl) {
+    // The depth is compared at a point moved off the surface along its normal, further the more
+    // the light grazes it, and with a slope-scaled bias: a face never shadows itself (no bands on
+    // walls, no blotches on the tank).
+    float slope = min(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 4.0);
+    vec4 l = vLight + uLightViewProj * vec4(n * (uNormalOffset * (0.5 + 0.5 * slope)), 0.0);
+    vec3 p = l.xyz / l.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Slope-scaled bias: grazing faces need more to stay free of acne.
-    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float z = p.z - bias;
-    // One bilinear comparison: the sampler blends the four nearest texels' results (2 × 2 PCF).
-    return texture(uShadowMap, vec3(p.xy, z));
+    float z = p.z - uDepthBias * (1.0 + slope);
+    // Soft edges: four bilinear comparisons three quarters of a texel around the point, each
+    // blending four texels' results, give a smooth 4 × 4 texel filter.
+    float d = 0.75 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
 }
 
 void main() {
@@ -98,7 +108,7 @@ void main() {
         }
         float ndl = max(dot(n, uToLight), 0.0);
         float light = ndl;
-        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(ndl), uShadowStrength);
+        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(n, ndl), uShadowStrength);
         color = base.rgb * (uAmbient + uLightColor * light);
     }
     color += vEmissive.rgb;
