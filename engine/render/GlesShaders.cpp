@@ -84,10 +84,13 @@ float Lit(vec3 n, float ndl) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - uDepthBias * (1.0 + slope);
     // Soft edges: four bilinear comparisons three quarters of a texel around the point, each
-    // blending four texels' results, give a smooth 4 × 4 texel filter.
+    // blending four texels' results, give a smooth 4 × 4 texel filter. Two diagonal ones first:
+    // where both are wholly lit or wholly shaded the point is far from any edge, and the
+    // software rasteriser skips the other two for the whole block of pixels.
     float d = 0.75 * uShadowTexel;
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    if (a == 0.0 || a == 2.0) return a * 0.5;
+    return 0.25 * (a + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)));
 }
 
 void main() {
