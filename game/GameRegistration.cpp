@@ -60,6 +60,12 @@ void RegisterGameState() {
         std::vector<int> skills;
         for (Skill s : NowSkill_state::now_skills) skills.push_back(static_cast<int>(s));
         v.Field("now_skills", skills);
+        std::vector<engine::GameObject*> icons;
+        for (const auto& h : NowSkill_state::skills) icons.push_back(h.get());
+        v.RefList("skills", icons);
+        // The intake is code, not data: the dump shows whether a bar has taken it.
+        bool intake = static_cast<bool>(NowSkill_state::onUpdatePlayerNowSkill);
+        v.Field("onUpdatePlayerNowSkill", intake);
     });
     state.Register("Const", [](engine::FieldVisitor& v) { v.Field("now_Lan", Const::now_Lan); });
     state.Register("EnemyATGun",

@@ -3,19 +3,24 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/pool/Pools.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
 
 namespace ironlane {
 
 void SFXCtrl::Awake() {
-    source_ = gameObject()->GetComponent<engine::AudioSource>();
-    if (source_) source_->SetPitch(engine::Random::global().Range(0.8f, 1.3f));
+    audio = gameObject()->GetComponent<engine::AudioSource>();
+    if (audio) audio->SetPitch(engine::Random::global().Range(kMinPitch, kMaxPitch));
 }
 
 void SFXCtrl::Update() {
-    if (!source_ || source_->isPlaying()) return;
+    if (!audio || audio->isPlaying()) return;
     if (engine::SpawnPool* au = engine::Pools::Get("au"); au && au->IsSpawned(gameObject()))
         au->Despawn(gameObject());
+}
+
+void SFXCtrl::Reflect(engine::FieldVisitor& v) {
+    v.Ref("audio", audio);
 }
 
 }  // namespace ironlane

@@ -4,6 +4,7 @@
 
 #include "engine/app/StateRegistry.h"
 #include "engine/assets/JsonWriteVisitor.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
@@ -72,6 +73,11 @@ Json SceneDump::Write(const Scene& scene, std::optional<uint64_t> seed) {
     Json settings = Json::object();
     for (const auto& [k, v] : SettingsStore::global().values()) settings[k] = v;
     d["settings"] = std::move(settings);
+    // The mixers' exposed levels in dB, by mixer name: what the sound switches set.
+    Json mixers = Json::object();
+    for (const auto& m : AudioSystem::instance().mixers())
+        mixers[m->name()] = JsonFormat::Number(m->valueDb());
+    d["mixers"] = std::move(mixers);
     d["log"] = LogLines();
     return d;
 }

@@ -45,6 +45,8 @@ public:
     // A loaded mixer by its name ("sfx") or its resource path; null if none.
     AudioMixer* FindMixer(std::string_view nameOrPath) const;
     int mixerCount() const { return static_cast<int>(mixers_.size()); }
+    // Every loaded mixer, in load order.
+    const std::vector<std::unique_ptr<AudioMixer>>& mixers() const { return mixers_; }
 
     // The clip at a resource path ("Sound/mg1" finds Sound/mg1.wav or .ogg), loaded once.
     // Null, with one line in the log, if it is missing or broken.

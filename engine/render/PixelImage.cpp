@@ -20,11 +20,8 @@ uint32_t ReadBigEndian32(const uint8_t* p) {
 }
 
 // stb_image makes room for a PNG chunk from the length its header claims, before it reads the
-// chunk: a chunk that runs past the end of the file is refused here first. Empty if the chunks fit
-// (or the file is not a PNG, which stb_image judges alone).
+// chunk: a chunk that runs past the end of the file is refused here first. Empty if the chunks fit.
 std::string PngChunksOverrun(const std::vector<uint8_t>& bytes) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};
     size_t pos = 8;
     // Each chunk: its length, its type, the data, a CRC.
     while (bytes.size() - pos >= 8) {
@@ -43,6 +40,14 @@ std::string PngChunksOverrun(const std::vector<uint8_t>& bytes) {
     return {};
 }
 
+// The game's pictures are PNG files. stb_image would also decode PGM, PSD, GIF, HDR and more from
+// the same call, and some of those readers overrun their buffers on damaged files, so nothing but a
+// PNG reaches it.
+bool HasPngSignature(const std::vector<uint8_t>& bytes) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
 }  // namespace
 
 std::string PixelImage::Load(const std::string& path, PixelImage& out) {
@@ -55,6 +60,7 @@ std::string PixelImage::Load(const std::string& path, PixelImage& out) {
 std::string PixelImage::Decode(const std::vector<uint8_t>& bytes, const std::string& name, PixelImage& out) {
     if (bytes.empty()) return "cannot load image " + name + ": the file is empty";
     if (bytes.size() > size_t(INT_MAX)) return "cannot load image " + name + ": the file is too large";
+    if (!HasPngSignature(bytes)) return "cannot load image " + name + ": it is not a PNG file";
     if (std::string overrun = PngChunksOverrun(bytes); !overrun.empty())
         return "cannot load image " + name + ": " + overrun;
     int w = 0, h = 0, channels = 0;

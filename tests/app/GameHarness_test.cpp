@@ -73,7 +73,7 @@ TEST(GameHarnessTest, TheDumpHoldsObjectsStateSettingsAndLog) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "gameTime", "timeScale", "seed", "objects",
-                                              "state", "settings", "log"}));
+                                              "state", "settings", "mixers", "log"}));
     EXPECT_EQ(d["seed"], 1);
     EXPECT_EQ(d["state"]["ScoreKeeper"]["score"], 1250);
     EXPECT_EQ(d["settings"]["music"], 1);

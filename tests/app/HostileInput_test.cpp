@@ -105,7 +105,11 @@ TEST(HostileInputTest, APausedHeadlessGameEndsOnceItsScriptIsUsedUp) {
     ScratchDir dir;
     apptest::WriteFile(dir / "pause.jsonl", kPauseScript);
     auto run = [&](std::vector<std::string> limit) {
+        // A player who has finished the tutorial: its overlay would cover the pause button.
+        apptest::WriteFile(dir / "settings.json", R"({"tutor": 5})");
         std::vector<std::string> args = {"--headless",
+                                         "--settings",
+                                         (dir / "settings.json").string(),
                                          "--seed",
                                          "3",
                                          "--input",

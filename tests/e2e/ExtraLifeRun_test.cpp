@@ -43,6 +43,9 @@ bool Active(const engine::Json& dump, const std::string& path) {
 std::vector<Snap> RunGame(const std::string& name, const std::vector<std::pair<int64_t, std::string>>& clicks,
                           const std::string& args) {
     const std::string script = TempPath(name + ".jsonl"), dump = TempPath(name + ".json");
+    // The player has finished the tutorial: its overlay would cover the offer's buttons.
+    const std::string settings = TempPath(name + ".settings.json");
+    std::ofstream(settings) << R"({"tutor": 5})";
     {
         std::ofstream s(script);
         s << R"({"screen": [1080, 2340], "seed": 7})"
@@ -54,8 +57,9 @@ std::vector<Snap> RunGame(const std::string& name, const std::vector<std::pair<i
         for (const auto& [frame, path] : clicks)
             s << R"({"frame": )" << frame << R"(, "click": ")" << path << "\"}\n";
     }
-    const std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless --input " + script +
-                            " --dump " + dump + " --dump-every 60 " + args + " 2>/dev/null";
+    const std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless --settings " + settings +
+                            " --input " + script + " --dump " + dump + " --dump-every 60 " + args +
+                            " 2>/dev/null";
     std::vector<Snap> out;
     if (std::system(cmd.c_str()) != 0) return out;
     for (const engine::Json& d : GameHarness::ReadDumpFile(dump)) {
@@ -74,6 +78,7 @@ std::vector<Snap> RunGame(const std::string& name, const std::vector<std::pair<i
     }
     std::remove(script.c_str());
     std::remove(dump.c_str());
+    std::remove(settings.c_str());
     return out;
 }
 

@@ -138,10 +138,20 @@ protected:
     testsupport::ScratchDir dir_{"ironlane-guns"};
     std::string script = File("play.jsonl");
 
-    void SetUp() override { std::ofstream(script) << PlayScript(); }
+    // The player has finished the tutorial: its overlay would catch the presses outside its hole.
+    std::string settings = File("settings.json");
+
+    void SetUp() override {
+        std::ofstream(script) << PlayScript();
+        Finished();
+    }
+    // Every run starts from the same stored settings.
+    void Finished() { std::ofstream(settings) << R"({"tutor": 5})"; }
     std::string File(const std::string& name) { return (dir_ / name).string(); }
     std::string Headless(const std::string& input, const std::string& extra = "") {
-        return "--headless --input " + input + " --frames " + std::to_string(kFrames) + " " + extra;
+        Finished();
+        return "--headless --settings " + settings + " --input " + input + " --frames " +
+               std::to_string(kFrames) + " " + extra;
     }
 };
 
@@ -203,10 +213,10 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     std::string saved = asan ? asan : "";
     setenv("ASAN_OPTIONS",
            (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    const int windowed =
-        RunGame("--screen " + std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight) +
-                " --input " + play + " --record " + rec + " --settings " + File("settings.json") +
-                " --frames " + std::to_string(kWindowFrames));
+    Finished();
+    const int windowed = RunGame("--screen " + std::to_string(kWindowWidth) + "x" +
+                                 std::to_string(kWindowHeight) + " --settings " + settings + " --input " +
+                                 play + " --record " + rec + " --frames " + std::to_string(kWindowFrames));
     if (asan)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
@@ -220,8 +230,11 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
         ASSERT_EQ(recorded[i], played[i]) << "event " << i + 1 << " of the recording is not the script's";
     }
 
-    const std::string replay = "--headless --input " + rec + " --frames " + std::to_string(kWindowFrames);
+    const std::string replay = "--headless --settings " + settings + " --input " + rec + " --frames " +
+                               std::to_string(kWindowFrames);
+    Finished();
     ASSERT_EQ(RunGame(replay + " --dump " + a), 0);
+    Finished();
     ASSERT_EQ(RunGame(replay + " --dump " + b), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());

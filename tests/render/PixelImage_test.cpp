@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ScratchDir.h"
@@ -27,6 +28,10 @@ void Chunk(std::vector<uint8_t>& b, const char* type, const std::vector<uint8_t>
 }
 
 // A PNG header of the given size, then the chunks the caller adds.
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
 std::vector<uint8_t> PngStart(uint32_t width, uint32_t height) {
     std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
@@ -92,8 +97,16 @@ TEST(PixelImage, DamagedAndHostileFilesAreRefusedByName) {
         {huge, "16384x16384 pixels; at most 8192 on a side"},
         {{}, "the file is empty"},
         // A damaged PGM header the decoder read as a picture of 0 x 0 pixels, once reported as loaded.
-        {{'P', '5', '@', 0x1D}, "it has no pixels"},
-        {{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "cannot load image"},
+        {{'P', '5', '@', 0x1D}, "it is not a PNG file"},
+        // A 16-bit PGM whose rows the decoder converted past the end of its buffer.
+        {Bytes("P52222\x0c"
+               "2222\x0c"
+               "2222\x0c"
+               "222222\x0e"
+               "222I22\x0e"
+               "222;"),
+         "it is not a PNG file"},
+        {{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "it is not a PNG file"},
     };
     for (const auto& [bytes, message] : cases) {
         const std::string error = LoadError(dir, bytes);

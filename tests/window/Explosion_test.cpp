@@ -12,6 +12,7 @@
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
 #include "tank/PlayerTankUnit.h"
+#include "ui/Tutorial_state.h"
 #include "units/EnemyUnit.h"
 
 namespace {
@@ -45,6 +46,8 @@ protected:
         config.screenHeight = host_.window().drawableHeight();
         config.seed = 5;
         game_ = std::make_unique<ironlane::GameHarness>(config);
+        // A player who has finished the tutorial: its dimming overlay would cover the view.
+        ironlane::Tutorial_state::tutorLv = 5;
     }
     void TearDown() override {
         game_.reset();

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSync.h"
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
+#include "ui/Tutorial_state.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ protected:
         config.lang = "cn";
         config.inputFile = inputFile;
         game_ = std::make_unique<ironlane::GameHarness>(config);
+        // A player who has finished the tutorial: its dimming overlay would cover the view.
+        ironlane::Tutorial_state::tutorLv = 5;
         host_.window().PollEvents();  // what the window's own life queued is not under test
     }
     bool Shown(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "support/GameHarness.h"
+#include "ui/Tutorial_state.h"
 
 namespace ironlane {
 
@@ -29,6 +30,8 @@ protected:
     engine::Vector3 lastUp{-1, -1, -1};
 
     void SetUp() override {
+        // A player who has finished the tutorial: its overlay would catch every press outside its hole.
+        Tutorial_state::tutorLv = 5;
         game.Step(2);
         ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
         ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));

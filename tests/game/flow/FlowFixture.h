@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "support/GameHarness.h"
 #include "tank/PlayerTankUnit.h"
+#include "ui/Tutorial_state.h"
 
 namespace ironlane {
 
@@ -16,7 +17,11 @@ class FlowTest : public ::testing::Test {
 protected:
     GameHarness game;
 
-    void SetUp() override { game.Step(2); }
+    void SetUp() override {
+        // A player who has finished the tutorial: its overlay would catch every press outside its hole.
+        Tutorial_state::tutorLv = 5;
+        game.Step(2);
+    }
 
     bool Shown(const std::string& path) {
         engine::GameObject* go = game.Find(path);

@@ -5,6 +5,7 @@
 #include "game/GameController.h"
 #include "support/GameHarness.h"
 #include "ui/NowSkill_state.h"
+#include "ui/Tutorial_state.h"
 
 namespace ironlane {
 
@@ -18,6 +19,7 @@ GameHarness::Config WithFill(const char* fill) {
 
 TEST(RewardedVideo, AWatchedVideoGivesEveryOfferedSkillAndStartsTheGameOnce) {
     GameHarness game(WithFill("ready"));
+    Tutorial_state::tutorLv = 5;  // the tutorial's first step would cover the take-all button
     game.Step(2);
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     game.StepSeconds(2.5);  // the provider loads a video
@@ -32,6 +34,7 @@ TEST(RewardedVideo, AWatchedVideoGivesEveryOfferedSkillAndStartsTheGameOnce) {
 
 TEST(RewardedVideo, NoVideoReadySaysSoAndTheOfferStays) {
     GameHarness game(WithFill("never"));
+    Tutorial_state::tutorLv = 5;  // the tutorial's first step would cover the take-all button
     game.Step(2);
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     game.StepSeconds(2.5);
@@ -48,6 +51,7 @@ TEST(RewardedVideo, NoVideoReadySaysSoAndTheOfferStays) {
 
 TEST(RewardedVideo, AVideoThatFailsToShowIsOnlyLogged) {
     GameHarness game(WithFill("fail"));
+    Tutorial_state::tutorLv = 5;  // the tutorial's first step would cover the take-all button
     game.Step(2);
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     game.StepSeconds(2.5);

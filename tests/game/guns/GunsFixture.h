@@ -18,6 +18,7 @@
 #include "tank/MGUnit.h"
 #include "tank/PlayerTankUnit.h"
 #include "ui/Item_playerSkill.h"
+#include "ui/Tutorial_state.h"
 #include "units/ProjectileUnit.h"
 
 namespace ironlane {
@@ -37,6 +38,8 @@ protected:
     // Starts a game owning `extra` besides the card taken; the card is one whose skill leaves the
     // guns and the aim alone, so the tank's gun values are the base ones plus `extra`.
     void StartGame(const std::vector<Skill>& extra = {}) {
+        // A player who has finished the tutorial: its overlay would catch every press outside its hole.
+        Tutorial_state::tutorLv = 5;
         game.Step(2);
         ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
         const Skill neutral[] = {Skill::MaxHPUp, Skill::OneMoreLife, Skill::RepareTimeLow, Skill::MgCDLow};

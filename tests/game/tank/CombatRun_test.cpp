@@ -10,6 +10,7 @@
 #include "tank/MGUnit.h"
 #include "ui/Item_playerSkill.h"
 #include "ui/NowSkill_state.h"
+#include "ui/Tutorial_state.h"
 
 namespace ironlane {
 
@@ -93,6 +94,8 @@ protected:
 };
 
 TEST_P(CombatRunTest, DriveSteerAndShootABarrierDown) {
+    // A player who has finished the tutorial: its first step would cover the re-roll button.
+    Tutorial_state::tutorLv = 5;
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     ASSERT_TRUE(TakeCard(GetParam()));
     ASSERT_TRUE(GameController::isGaming);
