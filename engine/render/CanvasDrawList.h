@@ -32,6 +32,9 @@ struct CanvasQuad {
     // 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Shrinks the drawn rectangle to the image's own width-to-height ratio, centred in the
+    // corners (needs the image's size; see CanvasGeometry::SetImageSizeLookup).
+    bool preserveAspect = false;
     // Nine-slice: border widths on screen (pixels) and in the texture (fractions of uv), each
     // ordered left, bottom, right, top. Borders stay unstretched; the centre stretches.
     bool sliced = false;

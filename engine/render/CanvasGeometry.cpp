@@ -20,6 +20,24 @@ Vector2 SquareEdgePoint(float degrees) {
 
 }  // namespace
 
+// Shrinks the frame along its longer side to the ratio of the image's part that it shows,
+// keeping it centred where the rectangle was.
+void CanvasGeometry::FitAspect(QuadFrame& f, Vector2 imagePixels, Rect uv) {
+    float iw = imagePixels.x * uv.width, ih = imagePixels.y * uv.height;
+    float w = f.ex.magnitude(), h = f.ey.magnitude();
+    if (iw <= 0.0f || ih <= 0.0f || w <= 0.0f || h <= 0.0f) return;
+    float ratio = iw / ih;
+    if (w > h * ratio) {
+        float keep = h * ratio / w;
+        f.origin += f.ex * ((1.0f - keep) * 0.5f);
+        f.ex *= keep;
+    } else {
+        float keep = w / ratio / h;
+        f.origin += f.ey * ((1.0f - keep) * 0.5f);
+        f.ey *= keep;
+    }
+}
+
 uint32_t CanvasGeometry::PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode) {
     vertices_.push_back(
         {p.x, p.y, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), mode, {0, 0, 0}});
@@ -93,6 +111,7 @@ void CanvasGeometry::AddQuad(const CanvasQuad& q) {
     if (!q.texture.empty()) UseTexture(q.texture);
     const CanvasCorners& c = q.corners;
     QuadFrame f{c[0], c[3] - c[0], c[1] - c[0], q.uv};
+    if (q.preserveAspect && imageSize_ && !q.texture.empty()) FitAspect(f, imageSize_(q.texture), q.uv);
     auto sub = [&](float s0, float t0, float s1, float t1) {
         return Rect{q.uv.x + q.uv.width * s0, q.uv.y + q.uv.height * t0, q.uv.width * (s1 - s0),
                     q.uv.height * (t1 - t0)};

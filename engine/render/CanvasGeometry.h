@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct CanvasBatch {
 // Headless; the GL renderer uploads the result.
 class CanvasGeometry {
 public:
+    // An image's size in pixels by its texture path; (0, 0) when unknown.
+    using ImageSizeLookup = std::function<Vector2(std::string_view)>;
+
+    // Where quads that preserve their image's aspect learn its size; without it they fill
+    // their corners.
+    void SetImageSizeLookup(ImageSizeLookup lookup) { imageSize_ = std::move(lookup); }
     void Build(const CanvasDrawList& list, TextRenderer* text);
 
     const std::vector<CanvasGpuVertex>& vertices() const { return vertices_; }
@@ -43,6 +50,7 @@ private:
         Vector2 origin, ex, ey;  // screen position of (0, 0), and the edges along s and t
         Rect uv;
     };
+    static void FitAspect(QuadFrame& f, Vector2 imagePixels, Rect uv);
     void UseTexture(std::string_view texture);
     void UseAtlasPage(int page);
     void AddQuad(const CanvasQuad& q);
@@ -57,6 +65,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<CanvasBatch> batches_;
     TextLayout layout_;
+    ImageSizeLookup imageSize_;
 };
 
 }  // namespace engine

@@ -55,7 +55,15 @@ unsigned GlTextureCache::Get(std::string_view path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sizes_[std::string(path)] = Vector2{float(img.width), float(img.height)};
     return textures_[std::string(path)] = tex;
+}
+
+Vector2 GlTextureCache::Size(std::string_view path) {
+    if (path.empty()) return {};
+    Get(path);
+    auto it = sizes_.find(std::string(path));
+    return it != sizes_.end() ? it->second : Vector2{};
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Vector2.h"
+
 namespace engine {
 
 // GL textures loaded from image files on first use, by path. A file that cannot be loaded is
@@ -20,10 +22,13 @@ public:
     // Maps a texture name (a material's or sprite's path) to the file to load.
     void SetResolver(Resolver r) { resolver_ = std::move(r); }
     unsigned Get(std::string_view path);
+    // The image's size in pixels (loading it if needed); (0, 0) for one that cannot be loaded.
+    Vector2 Size(std::string_view path);
     unsigned white();
 
 private:
     std::unordered_map<std::string, unsigned> textures_;
+    std::unordered_map<std::string, Vector2> sizes_;
     Resolver resolver_;
     unsigned white_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/render/GlesShaders.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 namespace {
@@ -129,40 +130,6 @@ struct FogUniforms {
     }
 };
 
-// The sun's view: an orthographic box, in the light's frame, around the part of the camera's
-// view that gets shadows. Its size moves in steps and its position in whole texels, so shadow
-// edges stay put while the camera glides.
-Matrix4 LightViewProjection(const RenderCamera& cam, const DirectionalLight& light, int mapSize) {
-    Vector3 dir = light.direction.normalized();
-    if (dir == Vector3::zero()) dir = Vector3::down();
-    Quaternion rot = Quaternion::LookRotation(dir);
-    Quaternion toLight = Quaternion::Inverse(rot);
-
-    float farZ = std::min(cam.farClip, light.shadowDistance);
-    float th = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f), tw = th * cam.aspect();
-    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        float z = i < 4 ? cam.nearClip : farZ;
-        float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-        Vector3 corner = cam.position + cam.rotation * Vector3{sx * tw * z, sy * th * z, z};
-        Vector3 l = toLight * corner;
-        lo = Vector3::Min(lo, l);
-        hi = Vector3::Max(hi, l);
-    }
-    constexpr float kSizeStep = 4.0f;
-    float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSizeStep) * kSizeStep + kSizeStep;
-    float texel = size / float(mapSize);
-    float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
-    float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
-
-    constexpr float kCasterReach = 40.0f;  // casters this far towards the sun still shade the box
-    Vector3 eye = rot * Vector3{cx, cy, lo.z - kCasterReach};
-    Matrix4 view = Matrix4::View(eye, rot);
-    float half = size * 0.5f;
-    Matrix4 proj = Matrix4::Orthographic(-half, half, -half, half, 0.0f, hi.z - lo.z + kCasterReach);
-    return proj * view;
-}
-
 }  // namespace
 
 struct GlesRenderer::Impl {
@@ -172,10 +139,10 @@ struct GlesRenderer::Impl {
     int shadowSize = 1024;
     bool ready = false;
 
-    GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas;
+    GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
     struct {
         int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight,
-            lightColor, ambient, shadowStrength;
+            lightColor, ambient, shadowStrength, shadowTexel, normalOffset, depthBias;
         FogUniforms fog;
         GroupUniforms group;
     } litU{};
@@ -190,6 +157,7 @@ struct GlesRenderer::Impl {
     GroupUniforms particleGroup;
     int vigColor = -1, vigIntensity = -1, vigSmoothness = -1;
     int canvasScreen = -1, canvasImage = -1, canvasAtlas = -1;
+    int worldCanvasVp = -1, worldCanvasModel = -1, worldCanvasImage = -1, worldCanvasAtlas = -1;
 
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
     GlInstanceTexture meshInstances{6};
@@ -208,17 +176,20 @@ struct GlesRenderer::Impl {
     MeshBatcher meshes;
     EffectGeometry effects;
     CanvasGeometry canvasGeometry;
+    std::vector<CanvasGeometry> worldCanvasGeometry;  // one per world-space canvas, reused
 
     std::string Init();
     void CreateMeshBuffers();
     void UploadAtlas();
     void ShadowPass(const RenderWorld& w, const Matrix4& lightVp);
-    void MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp, bool transparent);
+    void MeshPass(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun, bool transparent);
     void SkyPass(const RenderWorld& w, const Matrix4& vp);
     void RibbonPass(const RenderWorld& w, const Matrix4& vp);
     void ParticlePass(const RenderWorld& w, const Matrix4& vp);
     void VignettePass(const RenderWorld& w);
     void CanvasPass(const RenderWorld& w);
+    void WorldCanvasPass(const RenderWorld& w, const Matrix4& vp);
+    void DrawCanvasGeometry(const CanvasGeometry& g);
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
@@ -245,6 +216,7 @@ std::string GlesRenderer::Impl::Init() {
     if (err.empty()) err = particle.Build("particle", kParticleVertex, kParticleFragment);
     if (err.empty()) err = vignette.Build("vignette", kSkyVertex, kVignetteFragment);
     if (err.empty()) err = canvas.Build("canvas", kCanvasVertex, kCanvasFragment);
+    if (err.empty()) err = worldCanvas.Build("world canvas", kWorldCanvasVertex, kCanvasFragment);
     if (!err.empty()) return err;
 
     litU.viewProj = lit.Uniform("uViewProj");
@@ -258,6 +230,9 @@ std::string GlesRenderer::Impl::Init() {
     litU.lightColor = lit.Uniform("uLightColor");
     litU.ambient = lit.Uniform("uAmbient");
     litU.shadowStrength = lit.Uniform("uShadowStrength");
+    litU.shadowTexel = lit.Uniform("uShadowTexel");
+    litU.normalOffset = lit.Uniform("uNormalOffset");
+    litU.depthBias = lit.Uniform("uDepthBias");
     litU.fog.Find(lit);
     litU.group.Find(lit);
     shadowLightVp = shadow.Uniform("uLightViewProj");
@@ -282,7 +257,12 @@ std::string GlesRenderer::Impl::Init() {
     canvasScreen = canvas.Uniform("uScreen");
     canvasImage = canvas.Uniform("uImage");
     canvasAtlas = canvas.Uniform("uAtlas");
+    worldCanvasVp = worldCanvas.Uniform("uViewProj");
+    worldCanvasModel = worldCanvas.Uniform("uModel");
+    worldCanvasImage = worldCanvas.Uniform("uImage");
+    worldCanvasAtlas = worldCanvas.Uniform("uAtlas");
 
+    canvasGeometry.SetImageSizeLookup([this](std::string_view path) { return textures.Size(path); });
     CreateMeshBuffers();
 
     glGenVertexArrays(1, &ribbonVao);
@@ -465,8 +445,9 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const Matrix4& lightVp,
+void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun,
                                   bool transparent) {
+    const Matrix4& lightVp = sun.viewProjection();
     const RenderEnvironment& env = w.environment();
     const DirectionalLight& light = env.light;
     lit.Use();
@@ -481,6 +462,10 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
                 light.color.b * light.intensity);
     glUniform3f(litU.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform1f(litU.shadowStrength, light.shadowStrength);
+    // Biases in world units: a normal offset of a texel and a half, and 2 cm of depth.
+    glUniform1f(litU.shadowTexel, 1.0f / float(shadowSize));
+    glUniform1f(litU.normalOffset, 1.5f * sun.texelSize());
+    glUniform1f(litU.depthBias, 0.02f / std::max(sun.depth(), 1e-3f));
     litU.fog.Set(w);
     glUniform1i(litU.group.instances, 2);
     glActiveTexture(GL_TEXTURE1);
@@ -597,18 +582,45 @@ void GlesRenderer::Impl::VignettePass(const RenderWorld& w) {
 void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     if (canvasGeometry.batches().empty()) return;
     const RenderCamera& cam = w.camera();
-    glBindVertexArray(canvasVao);
-    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(canvasGeometry.vertices().size() * sizeof(CanvasGpuVertex)),
-                 canvasGeometry.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(canvasGeometry.indices().size() * 4),
-                 canvasGeometry.indices().data(), GL_STREAM_DRAW);
     canvas.Use();
     glUniform2f(canvasScreen, float(cam.pixelWidth), float(cam.pixelHeight));
     glUniform1i(canvasImage, 0);
     glUniform1i(canvasAtlas, 1);
     SetBlend(BlendMode::Alpha);
-    for (const CanvasBatch& b : canvasGeometry.batches()) {
+    DrawCanvasGeometry(canvasGeometry);
+}
+
+void GlesRenderer::Impl::WorldCanvasPass(const RenderWorld& w, const Matrix4& vp) {
+    const auto& canvases = w.worldCanvases();
+    if (canvases.empty()) return;
+    worldCanvas.Use();
+    glUniformMatrix4fv(worldCanvasVp, 1, GL_FALSE, vp.m);
+    glUniform1i(worldCanvasImage, 0);
+    glUniform1i(worldCanvasAtlas, 1);
+    SetBlend(BlendMode::Alpha);
+    // Seen from either side; hidden by what stands in front, but writing no depth itself, so
+    // its own layers blend in painter's order.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    for (size_t i = 0; i < canvases.size() && i < worldCanvasGeometry.size(); ++i) {
+        if (worldCanvasGeometry[i].batches().empty()) continue;
+        glUniformMatrix4fv(worldCanvasModel, 1, GL_FALSE, canvases[i].model.m);
+        DrawCanvasGeometry(worldCanvasGeometry[i]);
+    }
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+// Uploads the stream and draws its batches with the program in use.
+void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g) {
+    glBindVertexArray(canvasVao);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices().size() * sizeof(CanvasGpuVertex)),
+                 g.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices().size() * 4), g.indices().data(),
+                 GL_STREAM_DRAW);
+    for (const CanvasBatch& b : g.batches()) {
         glActiveTexture(GL_TEXTURE1);
         GLuint page = b.atlasPage >= 0 && size_t(b.atlasPage) < atlasPages.size()
                           ? atlasPages[size_t(b.atlasPage)]
@@ -649,12 +661,22 @@ void GlesRenderer::Render(const RenderWorld& world) {
     const RenderCamera& cam = world.camera();
     Matrix4 vp = cam.viewProjection();
     const DirectionalLight& light = world.environment().light;
-    Matrix4 lightVp = LightViewProjection(cam, light, r.shadowSize);
+    ShadowFit sun(cam, light, r.shadowSize);
+    const Matrix4& lightVp = sun.viewProjection();
     // Only what the camera or the sun's box can see goes to the GPU.
     ClipVolume viewVolume(vp), shadowVolume(lightVp);
     r.meshes.Build(world, &viewVolume, light.shadows ? &shadowVolume : nullptr);
     r.effects.Build(world);
     r.canvasGeometry.Build(world.canvas(), r.text);
+    const auto& worldCanvases = world.worldCanvases();
+    if (r.worldCanvasGeometry.size() < worldCanvases.size()) {
+        r.worldCanvasGeometry.resize(worldCanvases.size());
+        Impl* self = &r;
+        for (CanvasGeometry& g : r.worldCanvasGeometry)
+            g.SetImageSizeLookup([self](std::string_view path) { return self->textures.Size(path); });
+    }
+    for (size_t i = 0; i < worldCanvases.size(); ++i)
+        r.worldCanvasGeometry[i].Build(worldCanvases[i].list, r.text);
     double t1 = ThreadCpuMs();
 
     r.stats = {};
@@ -690,15 +712,16 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    r.MeshPass(world, vp, lightVp, false);
+    r.MeshPass(world, vp, sun, false);
     endPass(RenderStats::kOpaque);
     r.SkyPass(world, vp);
     glDepthMask(GL_FALSE);
-    r.MeshPass(world, vp, lightVp, true);
+    r.MeshPass(world, vp, sun, true);
     endPass(RenderStats::kSky);
     r.RibbonPass(world, vp);
     endPass(RenderStats::kRibbons);
     r.ParticlePass(world, vp);
+    r.WorldCanvasPass(world, vp);
     endPass(RenderStats::kParticles);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -11,9 +11,9 @@ namespace engine {
 // Draws the render world with OpenGL ES 3.0 on the current context: a shadow map for the sun,
 // instanced lit meshes (per primitive, texture and blend, 32 objects per GL instance; only those
 // whose bounds reach the camera's frustum, or the sun's box for the shadow map), the sky
-// gradient, trails and sprites, instanced particles, the vignette, then the canvas in as few
-// draws as its painter's order allows. Destroy it while its context is still current (before
-// the window closes): it frees its GL objects.
+// gradient, trails and sprites, instanced particles, world-space canvases (depth-tested at their
+// pose), the vignette, then the canvas in as few draws as its painter's order allows. Destroy it while its
+// context is still current (before the window closes): it frees its GL objects.
 class GlesRenderer : public Renderer {
 public:
     GlesRenderer();

@@ -58,6 +58,10 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;   // one texel of the shadow map, in texture coordinates
+uniform float uNormalOffset;  // world units
+uniform float uDepthBias;     // light depth units
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -70,14 +74,23 @@ in vec4 vEmissive;
 in vec4 vLight;
 out vec4 fragColor;
 
-float Lit(float ndl) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+float Lit(vec3 n, float ndl) {
+    // The depth is compared at a point moved off the surface along its normal, further the more
+    // the light grazes it, and with a slope-scaled bias: a face never shadows itself (no bands on
+    // walls, no blotches on the tank).
+    float slope = min(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 4.0);
+    vec4 l = vLight + uLightViewProj * vec4(n * (uNormalOffset * (0.5 + 0.5 * slope)), 0.0);
+    vec3 p = l.xyz / l.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Slope-scaled bias: grazing faces need more to stay free of acne.
-    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float z = p.z - bias;
-    // One bilinear comparison: the sampler blends the four nearest texels' results (2 × 2 PCF).
-    return texture(uShadowMap, vec3(p.xy, z));
+    float z = p.z - uDepthBias * (1.0 + slope);
+    // Soft edges: four bilinear comparisons three quarters of a texel around the point, each
+    // blending four texels' results, give a smooth 4 × 4 texel filter. Two diagonal ones first:
+    // where both are wholly lit or wholly shaded the point is far from any edge, and the
+    // software rasteriser skips the other two for the whole block of pixels.
+    float d = 0.75 * uShadowTexel;
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    if (a == 0.0 || a == 2.0) return a * 0.5;
+    return 0.25 * (a + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)));
 }
 
 void main() {
@@ -98,7 +111,7 @@ void main() {
         }
         float ndl = max(dot(n, uToLight), 0.0);
         float light = ndl;
-        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(ndl), uShadowStrength);
+        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(n, ndl), uShadowStrength);
         color = base.rgb * (uAmbient + uLightColor * light);
     }
     color += vEmissive.rgb;
@@ -275,6 +288,25 @@ void main() {
     vColor = aColor;
     vMode = int(aMode + 0.5);
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A world-space canvas: the same stream in the canvas's plane, placed by its model matrix.
+const char* const kWorldCanvasVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    gl_Position = uViewProj * (uModel * vec4(aPos, 0.0, 1.0));
 }
 )";
 

@@ -17,6 +17,7 @@ extern const char* const kParticleFragment;
 extern const char* const kVignetteFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+extern const char* const kWorldCanvasVertex;
 }  // namespace GlesShaders
 
 }  // namespace engine

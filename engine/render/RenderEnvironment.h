@@ -12,6 +12,10 @@ struct DirectionalLight {
     bool shadows = true;
     float shadowStrength = 0.65f;  // 0 no darkening, 1 full shadow
     float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera
+    // The band of heights whose surfaces receive shadows: the ground and what stands on it. The
+    // shadow map covers only the part of the view inside it; things above still cast.
+    float shadowReceiverMinY = -1.0f;
+    float shadowReceiverMaxY = 7.0f;
 };
 
 // Linear distance fog towards the horizon.

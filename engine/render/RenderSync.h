@@ -9,6 +9,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -19,7 +20,8 @@ class TrailRenderer;
 // Mirrors the scene's render components into a RenderWorld once per frame (FramePhase::EndOfFrame,
 // after deferred destruction): mesh and sprite poses, trail points, particle steps on game time,
 // the main camera, the sun and the vignette. With the canvas switched on (a window draws it) it
-// also turns the UI's draw list into the renderer's canvas list. Components enter while they are
+// also turns the UI's draw lists into the renderer's: the overlay's, and each world-space
+// canvas's with the pose that places it in the 3D view. Components enter while they are
 // enabled on an active object and leave in OnDisable, so the world holds only what is shown.
 class RenderSync : public SceneService {
 public:
@@ -67,6 +69,7 @@ private:
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
     void SyncEnvironment();
+    void SyncWorldCanvases();
 
     Scene& scene_;
     RenderWorld world_;
@@ -77,6 +80,8 @@ private:
     std::vector<Light*> lights_;
     std::vector<PostProcessVolume*> volumes_;
     UiDrawList ui_;
+    UiDrawList worldUi_;
+    std::vector<Canvas*> worldCanvasScratch_;
     bool canvasEnabled_ = false;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;

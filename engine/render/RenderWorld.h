@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/CanvasDrawList.h"
+#include "engine/render/Matrix4.h"
 #include "engine/render/MeshInstance.h"
 #include "engine/render/ParticleSystemSim.h"
 #include "engine/render/RenderCamera.h"
@@ -9,6 +12,13 @@
 #include "engine/render/WorldSprite.h"
 
 namespace engine {
+
+// A world-space canvas: what it draws, in its own plane, and the matrix that places that plane
+// in the world (x, y of the list → world; the list's z is 0).
+struct WorldCanvasDraw {
+    Matrix4 model;
+    CanvasDrawList list;
+};
 
 // Everything the renderer draws, independent of the scene: scene components add entries and
 // keep their handles, update them when their objects move and remove them when they go.
@@ -44,6 +54,9 @@ public:
     const RenderEnvironment& environment() const { return environment_; }
     CanvasDrawList& canvas() { return canvas_; }
     const CanvasDrawList& canvas() const { return canvas_; }
+    // Drawn with the 3D view, depth-tested, in the order given.
+    std::vector<WorldCanvasDraw>& worldCanvases() { return worldCanvases_; }
+    const std::vector<WorldCanvasDraw>& worldCanvases() const { return worldCanvases_; }
 
     // The clock trails fade by (seconds; the caller's choice of clock, usually game time).
     float time() const { return time_; }
@@ -62,6 +75,7 @@ private:
     RenderCamera camera_;
     RenderEnvironment environment_;
     CanvasDrawList canvas_;
+    std::vector<WorldCanvasDraw> worldCanvases_;
     float time_ = 0.0f;
 };
 

@@ -14,6 +14,7 @@ CanvasQuad UiCanvasBridge::ToQuad(const UiQuad& q) {
     out.corners = CornersFrom(q.corners);
     out.texture = q.sprite;
     out.color = q.color;
+    out.preserveAspect = q.preserveAspect;
     if (q.type == ImageType::Filled) {
         switch (q.fillMethod) {
             case ImageFillMethod::Horizontal:

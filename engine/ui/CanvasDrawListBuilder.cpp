@@ -25,9 +25,16 @@ void Walk(const GameObject* go, float alpha, UiDrawList& out) {
 
 void CanvasDrawListBuilder::Build(const Scene& scene, UiDrawList& out) {
     out.Clear();
+    out.SetSpace(UiSpace());
     std::vector<Canvas*> canvases;
     Canvas::ActiveCanvases(scene, canvases);
     for (const Canvas* c : canvases) AppendCanvas(*c, out);
+}
+
+void CanvasDrawListBuilder::BuildWorld(const Canvas& canvas, UiDrawList& out) {
+    out.Clear();
+    out.SetSpace(UiSpace(canvas.transform(), canvas.pixelsPerUnit()));
+    AppendCanvas(canvas, out);
 }
 
 void CanvasDrawListBuilder::AppendCanvas(const Canvas& canvas, UiDrawList& out) {

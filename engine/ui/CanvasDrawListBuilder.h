@@ -12,10 +12,12 @@ class Scene;
 // and a subtree faded to nothing is skipped whole.
 class CanvasDrawListBuilder {
 public:
-    // Clears `out` and fills it with every active canvas of the scene.
+    // Clears `out` and fills it with every active overlay canvas of the scene.
     static void Build(const Scene& scene, UiDrawList& out);
-    // Appends one canvas.
+    // Appends one canvas, in the list's current space.
     static void AppendCanvas(const Canvas& canvas, UiDrawList& out);
+    // Clears `out` and fills it with one world-space canvas, in the canvas's own plane.
+    static void BuildWorld(const Canvas& canvas, UiDrawList& out);
 };
 
 }  // namespace engine

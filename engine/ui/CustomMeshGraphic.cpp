@@ -27,10 +27,9 @@ void CustomMeshGraphic::AppendDraw(UiDrawList& out, float groupAlpha) const {
     UiMesh m;
     m.vertices.reserve(local.vertices.size());
     for (const UiVertex& v : local.vertices) {
-        Vector3 w = rt->TransformPoint(Vector3{v.position.x, v.position.y, 0.0f});
         Color c = v.color * tint();
         c.a *= alpha;
-        m.vertices.push_back({{w.x, w.y}, c, v.uv});
+        m.vertices.push_back({out.space().Point(*rt, v.position), c, v.uv});
     }
     m.indices = std::move(local.indices);
     m.sprite = material();

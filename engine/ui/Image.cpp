@@ -16,7 +16,7 @@ void Image::AppendDraw(UiDrawList& out, float groupAlpha) const {
     if (c.a <= 0.0f) return;
     if (type_ == ImageType::Filled && fillAmount_ <= 0.0f) return;
     UiQuad q;
-    q.corners = rt->worldCorners();
+    q.corners = out.space().Corners(*rt);
     q.sprite = sprite_;
     q.material = material();
     q.color = c;

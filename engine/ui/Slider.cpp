@@ -5,6 +5,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -82,7 +83,12 @@ void Slider::UpdateVisuals() {
     auto component = [](Vector2& v, int a) -> float& { return a == 0 ? v.x : v.y; };
     if (RectTransform* fill = fillRect()) {
         Vector2 min = Vector2::zero(), max = Vector2::one();
-        if (reversed())
+        // A filled image shows the value by its own fill (a ring gauge cut like a pie): squeezing
+        // its rectangle would squash the picture instead.
+        Image* image = fill->gameObject()->GetComponent<Image>();
+        if (image && image->type() == ImageType::Filled)
+            image->SetFillAmount(n);
+        else if (reversed())
             component(min, axis) = 1.0f - n;
         else
             component(max, axis) = n;

@@ -8,7 +8,8 @@ namespace engine {
 class RectTransform;
 
 // A value in [minValue, maxValue] shown by a fill rectangle (its anchors cover the normalised
-// value along the slider's direction) and an optional handle. Pressing or dragging on it sets the
+// value along the slider's direction; a filled image on it keeps its whole rectangle and takes
+// the normalised value as its fill amount) and an optional handle. Pressing or dragging on it sets the
 // value while interactable.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
     ENGINE_COMPONENT(Slider)

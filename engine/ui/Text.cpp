@@ -81,10 +81,10 @@ void Text::AppendDraw(UiDrawList& out, float groupAlpha) const {
     Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;
     UiText t;
-    t.corners = rt->worldCorners();
+    t.corners = out.space().Corners(*rt);
     t.text = text_;
     t.fontSize = fontSize_;
-    t.scale = rt->lossyScale().y;
+    t.scale = out.space().Scale(*rt);
     t.color = c;
     t.alignment = alignment_;
     t.richText = richText_;

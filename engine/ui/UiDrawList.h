@@ -9,12 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextRun.h"
 #include "engine/ui/TextAlign.h"
+#include "engine/ui/UiSpace.h"
 
 namespace engine {
 
 // A textured (or plain) rectangle of the overlay. Colours already carry the fade groups' alpha.
 struct UiQuad {
-    UiCorners corners{};  // screen pixels: bottom-left, top-left, top-right, bottom-right
+    UiCorners corners{};  // in the list's space: bottom-left, top-left, top-right, bottom-right
     std::string sprite;   // resource path ("UI/ico_skill_3"); empty draws plain colour
     std::string material;
     Color color = Color::white();
@@ -42,7 +43,7 @@ struct UiText {
 };
 
 struct UiVertex {
-    Vector2 position;  // screen pixels
+    Vector2 position;  // in the list's space
     Color color = Color::white();
     Vector2 uv;
 };
@@ -55,10 +56,15 @@ struct UiMesh {
     uint64_t sourceId = 0;
 };
 
-// What the overlay draws this frame, in painter's order (later items on top). Plain data: the
-// renderer reads it and nothing here knows about a graphics API.
+// What a canvas draws this frame, in painter's order (later items on top). Plain data: the
+// renderer reads it and nothing here knows about a graphics API. Positions are in the list's
+// space: screen pixels for the overlay, a world-space canvas's plane for that canvas.
 class UiDrawList {
 public:
+    // The space graphics write their positions in (Clear keeps it).
+    const UiSpace& space() const { return space_; }
+    void SetSpace(const UiSpace& s) { space_ = s; }
+
     enum class Kind : uint8_t { Quad, Text, Mesh };
     struct Command {
         Kind kind;
@@ -82,6 +88,7 @@ private:
     std::vector<UiQuad> quads_;
     std::vector<UiText> texts_;
     std::vector<UiMesh> meshes_;
+    UiSpace space_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -89,6 +90,76 @@ TEST(CanvasGeometryTest, RadialFillGrowsWithTheAmountAndEmptyDrawsNothing) {
     EXPECT_NEAR(last, kBox.width * kBox.height, 0.01f);
     q.fillAmount = 0.0f;
     EXPECT_TRUE(BuildOne(q).indices().empty());
+}
+
+// The drawn rectangle of a quad that keeps its image's aspect: bounds of its vertices.
+Rect DrawnBounds(const CanvasGeometry& g) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const CanvasGpuVertex& v : g.vertices()) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(CanvasGeometryTest, PreserveAspectFitsTheImageCentredInItsRectangle) {
+    struct Case {
+        Rect box;
+        Vector2 image;
+        bool preserve;
+        Rect drawn;
+    };
+    const Case cases[] = {
+        // The title: a 2:1 picture in a 1000 × 600 box keeps its full width, 500 high, centred.
+        {{0, 0, 1000, 600}, {1024, 512}, true, {0, 50, 1000, 500}},
+        // Too wide a box: full height, narrower, centred.
+        {{100, 100, 400, 100}, {256, 256}, true, {250, 100, 100, 100}},
+        // Already the right shape, or not asked for, or an image of unknown size: the box itself.
+        {{0, 0, 200, 100}, {64, 32}, true, {0, 0, 200, 100}},
+        {{0, 0, 1000, 600}, {1024, 512}, false, {0, 0, 1000, 600}},
+        {{0, 0, 1000, 600}, {0, 0}, true, {0, 0, 1000, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box.width << "x" << c.box.height << " image "
+                                        << c.image.x << "x" << c.image.y << " preserve " << c.preserve);
+        CanvasQuad q;
+        q.corners = CornersOf(c.box);
+        q.texture = "picture.png";
+        q.preserveAspect = c.preserve;
+        CanvasDrawList list;
+        list.AddQuad(q);
+        CanvasGeometry g;
+        g.SetImageSizeLookup([&](std::string_view path) {
+            EXPECT_EQ(path, "picture.png");
+            return c.image;
+        });
+        g.Build(list, nullptr);
+        Rect r = DrawnBounds(g);
+        EXPECT_NEAR(r.x, c.drawn.x, 0.01f);
+        EXPECT_NEAR(r.y, c.drawn.y, 0.01f);
+        EXPECT_NEAR(r.width, c.drawn.width, 0.01f);
+        EXPECT_NEAR(r.height, c.drawn.height, 0.01f);
+        EXPECT_NEAR(Measure(g).area, c.drawn.width * c.drawn.height, 0.5f);
+    }
+    // A radial fill of a kept-aspect image cuts the fitted square, not the box.
+    CanvasQuad q;
+    q.corners = CornersOf({0, 0, 400, 100});
+    q.texture = "ring.png";
+    q.preserveAspect = true;
+    q.fill = FillMethod::Radial360;
+    q.fillOrigin = 2;
+    q.fillAmount = 0.5f;
+    CanvasDrawList list;
+    list.AddQuad(q);
+    CanvasGeometry g;
+    g.SetImageSizeLookup([](std::string_view) { return Vector2{128, 128}; });
+    g.Build(list, nullptr);
+    Rect r = DrawnBounds(g);
+    EXPECT_NEAR(r.x, 200.0f, 0.01f);
+    EXPECT_NEAR(r.width, 50.0f, 0.01f);
+    EXPECT_NEAR(Measure(g).area, 0.5f * 100 * 100, 0.5f);
 }
 
 TEST(CanvasGeometryTest, LinearFillsKeepTheirOriginEdgeAndCropTheTexture) {

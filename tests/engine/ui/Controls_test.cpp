@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/render/CanvasGeometry.h"
+#include "engine/render/UiCanvasBridge.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiClick.h"
@@ -65,6 +69,76 @@ TEST(Slider, ValueIsClampedToTheRangeAndDrivesTheFill) {
     // An empty range reads as zero, never a division by zero.
     s->SetMinValue(100);
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.0f);
+}
+
+// A ring gauge: a slider whose fill is a radial image. The value must cut the ring like a pie in
+// the image's own square; squeezing the rectangle would draw an ellipse.
+TEST(Slider, RadialFillImageKeepsItsSquareAndCutsLikeAPie) {
+    UiScene ui;
+    Bar bar = MakeBar(ui);
+    auto* root = dynamic_cast<RectTransform*>(bar.slider->transform());
+    root->SetSizeDelta({200, 200});
+    Image* ring = bar.fill->gameObject()->GetComponent<Image>();
+    ring->SetType(ImageType::Filled);
+    ring->SetFillMethod(ImageFillMethod::Radial360);
+    struct Case {
+        int origin;
+        float value;
+    };
+    const Case cases[] = {{2, 0.1f}, {2, 0.25f}, {0, 0.5f}, {1, 0.7f}, {3, 0.9f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin << " value " << c.value);
+        ring->SetFillOrigin(c.origin);
+        bar.slider->SetValue(c.value);
+        EXPECT_FLOAT_EQ(ring->fillAmount(), c.value);
+        EXPECT_FLOAT_EQ(bar.fill->size().x, bar.fill->size().y) << "the ring stays round";
+
+        UiDrawList drawn;
+        CanvasDrawListBuilder::Build(ui.scene, drawn);
+        CanvasDrawList list;
+        UiCanvasBridge::Convert(drawn, list);
+        CanvasGeometry g;
+        g.Build(list, nullptr);
+        Rect box = bar.fill->worldRect();
+        const auto& v = g.vertices();
+        const auto& idx = g.indices();
+        for (const CanvasGpuVertex& p : v) {
+            EXPECT_GE(p.x, box.xMin() - 0.01f);
+            EXPECT_LE(p.x, box.xMax() + 0.01f);
+            EXPECT_GE(p.y, box.yMin() - 0.01f);
+            EXPECT_LE(p.y, box.yMax() + 0.01f);
+        }
+        // A point is drawn exactly when its angle, clockwise from the origin's side, is within
+        // the value's share of the full turn.
+        auto covered = [&](Vector2 p) {
+            for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+                const CanvasGpuVertex &a = v[idx[i]], &b = v[idx[i + 1]], &d = v[idx[i + 2]];
+                auto side = [&](const CanvasGpuVertex& s, const CanvasGpuVertex& e) {
+                    return (e.x - s.x) * (p.y - s.y) - (e.y - s.y) * (p.x - s.x);
+                };
+                float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+                if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+            }
+            return false;
+        };
+        const float startDeg[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+        int wrong = 0;
+        for (int i = 0; i < 24; ++i)
+            for (int j = 0; j < 24; ++j) {
+                Vector2 p{box.xMin() + box.width * (float(i) + 0.5f) / 24.0f,
+                          box.yMin() + box.height * (float(j) + 0.5f) / 24.0f};
+                Vector2 d = p - box.center();
+                float deg = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+                float along = std::fmod(startDeg[c.origin] - deg + 720.0f, 360.0f);        // clockwise
+                if (std::fabs(along - c.value * 360.0f) < 3.0f || along < 3.0f) continue;  // on the cut
+                if (covered(p) != (along < c.value * 360.0f)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // A plain fill image still shows the value by its rectangle.
+    ring->SetType(ImageType::Simple);
+    bar.slider->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.4f);
 }
 
 TEST(Slider, PressingAndDraggingSetTheValue) {
