@@ -47,6 +47,8 @@ public:
     // headless game stands paused with its script used up (kPausedFramesToStop).
     void RunToEnd();
     bool finished() const;
+    // True while the input script still has events to deliver.
+    bool scriptPlaying() const { return !player_.finished(); }
     // Flushes the settings and writes the final snapshot (if --dump; AppError if it cannot be
     // written).
     void Finish();

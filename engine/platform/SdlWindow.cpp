@@ -137,8 +137,11 @@ std::vector<PlatformEvent> SdlWindow::PollEvents() {
                 out.push_back({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
                                WindowToPixels(float(e.button.x), float(e.button.y)), PlatformKey::Unknown});
                 break;
+            // Only a drag moves the pointer: a touch game has no hover, and X reports the pointer
+            // entering the window (as it maps, or as other windows open and close over it) as
+            // motion with no button held.
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
                 out.push_back({T::PointerMove, WindowToPixels(float(e.motion.x), float(e.motion.y)),
                                PlatformKey::Unknown});
                 break;

@@ -23,7 +23,7 @@ enum class PlatformKey : uint8_t { Unknown, Escape, F12, Back, Space, Return };
 
 // One thing that happened on the platform since the last poll. Pointer positions are in
 // drawable pixels, origin at the bottom left, y up. Touches and the mouse both drive the one
-// primary pointer.
+// primary pointer; the mouse moves it only while its left button is held.
 struct PlatformEvent {
     enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Resized, Quit };
     Type type = Type::Quit;

@@ -128,27 +128,30 @@ void WindowHost::SaveNumberedShot() {
         Log::Error("screenshot: " + error);
 }
 
-void WindowHost::HandleEvents(GameRun& run, bool& closed, bool& shot) {
+WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
     using T = PlatformEvent::Type;
+    EventRequests asked;
+    // A replay is the script's alone: a stray click or drag over the window must not join it.
+    const bool livePointer = !run.scriptPlaying();
     for (const PlatformEvent& e : window_.PollEvents()) {
         switch (e.type) {
             case T::Quit:
-                closed = true;
+                asked.close = true;
                 break;
             case T::PointerDown:
-                run.input().PointerDown(e.position);
+                if (livePointer) run.input().PointerDown(e.position);
                 break;
             case T::PointerMove:
-                run.input().PointerMove(e.position);
+                if (livePointer) run.input().PointerMove(e.position);
                 break;
             case T::PointerUp:
-                run.input().PointerUp(e.position);
+                if (livePointer) run.input().PointerUp(e.position);
                 break;
             case T::Resized:
                 Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
                 break;
             case T::KeyDown:
-                if (e.key == PlatformKey::F12) shot = true;
+                if (e.key == PlatformKey::F12) asked.screenshot = true;
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
                     // Escape (the phone's back key) pauses the way the player would: by the button,
                     // and only while it is shown.
@@ -160,6 +163,7 @@ void WindowHost::HandleEvents(GameRun& run, bool& closed, bool& shot) {
                 break;
         }
     }
+    return asked;
 }
 
 int WindowHost::Run(GameRun& run) {
@@ -176,11 +180,9 @@ int WindowHost::Run(GameRun& run) {
     Clock::time_point deadline = last;
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-    bool closed = false;
-    while (!closed && !run.finished()) {
-        bool shot = false;
-        HandleEvents(run, closed, shot);
-        if (closed) break;
+    while (!run.finished()) {
+        const EventRequests asked = HandleEvents(run);
+        if (asked.close) break;
         double dt = run.options().frameTime;
         if (!fixedStep_) {
             Clock::time_point now = Clock::now();
@@ -189,7 +191,7 @@ int WindowHost::Run(GameRun& run) {
         }
         run.Step(dt);
         Draw(run);
-        if (shot) SaveNumberedShot();
+        if (asked.screenshot) SaveNumberedShot();
         if (!fixedStep_ && !window_.vsync()) {
             // No vsync (a virtual display): keep an even 60 Hz beat by sleeping to the next tick,
             // and start the beat again after a stall rather than rushing to catch up.

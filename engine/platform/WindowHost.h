@@ -48,12 +48,21 @@ public:
     // Draws the run's render world into the window's back buffer.
     void Draw(GameRun& run);
 
+    // What the window's events asked of the host, beyond the input they gave the run.
+    struct EventRequests {
+        bool close = false;       // the window was closed
+        bool screenshot = false;  // F12: save a numbered screenshot of this frame
+    };
+    // Hands the window's pending events to the run: pointer events to its input (ignored while
+    // an input script plays, so the replay stays the script's), Escape and the back key to the
+    // pause button when it is shown.
+    EventRequests HandleEvents(GameRun& run);
+
     // The pause button Escape presses when it is shown.
     static constexpr const char* kPauseButtonPath = "Canvas/Game/PlayerCtrl/btn_pause";
 
 private:
     std::string OpenSurface(const WindowOptions& o);
-    void HandleEvents(GameRun& run, bool& closed, bool& shot);
     void SaveNumberedShot();
 
     SdlWindow window_;

@@ -2,7 +2,6 @@
 // switch the machine guns on and off by tapping. The binary runs the script twice and the dumps
 // must match byte for byte; a recording of the run replays to the same dump too.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+#include "engine/app/InputScript.h"
 #include "support/GameHarness.h"
 
 namespace ironlane {
 namespace {
-
-std::string TempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_guns_" + std::to_string(::getpid()) + "_" +
-           name;
-}
 
 int RunGame(const std::string& args) {
     std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane " + args + " >/dev/null 2>&1";
@@ -31,41 +26,98 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(f)), {});
 }
 
+// Writes a play as an input script. Points are given on the 1080 × 2340 reference screen and
+// land at the same place of the script's screen, where the pad sits at y 330 and the aim stick
+// above it.
+class PlayWriter {
+public:
+    PlayWriter(int width, int height) : scale_(float(width) / 1080.0f) {
+        s_ << R"({"screen": [)" << width << ", " << height << R"(], "seed": 5})"
+           << "\n";
+    }
+    void Click(int frame, const char* path) {
+        s_ << R"({"frame": )" << frame << R"(, "click": ")" << path << "\"}\n";
+    }
+    void Pointer(int frame, const char* kind, float x, float y) {
+        s_ << R"({"frame": )" << frame << R"(, "pointer": ")" << kind << R"(", "x": )" << x * scale_
+           << R"(, "y": )" << y * scale_ << "}\n";
+    }
+    // Start a game and take the first skill.
+    void Start() {
+        Click(10, "Canvas/UI/MainBtns/btn_startGame");
+        Click(30, "Canvas/UI/SelectSkills/SkillsHolder/card_1");
+    }
+    // Steer to the right and let the pad recentre.
+    void Swerve(int frame) {
+        Pointer(frame, "down", 540, 330);
+        for (int i = 1; i < 16; ++i) Pointer(frame + i, "move", 540.0f + 12.0f * i, 330);
+        Pointer(frame + 40, "up", 720, 330);
+    }
+    // Aim up and to the right, then fire.
+    void AimRight(int frame) {
+        Pointer(frame, "down", 540, 1300);
+        Pointer(frame + 1, "move", 541, 1300);
+        for (int i = 2; i < 40; ++i) Pointer(frame + i, "move", 541.0f + 2.0f * i, 1300.0f + 4.0f * i);
+        Pointer(frame + 45, "up", 617, 1452);
+    }
+    // A second aim, up and to the left.
+    void AimLeft(int frame) {
+        Pointer(frame, "down", 500, 1200);
+        Pointer(frame + 1, "move", 501, 1200);
+        for (int i = 2; i < 30; ++i) Pointer(frame + i, "move", 501.0f - 3.0f * i, 1200.0f + 5.0f * i);
+        Pointer(frame + 35, "up", 420, 1345);
+    }
+    // A tap on the stick switches the guns on, a tap on the pad off again.
+    void TapStick(int frame) {
+        Pointer(frame, "down", 540, 1300);
+        Pointer(frame + 1, "up", 540, 1300);
+    }
+    void TapPad(int frame) {
+        Pointer(frame, "down", 540, 330);
+        Pointer(frame + 1, "up", 540, 330);
+    }
+    std::string text() const { return s_.str(); }
+
+private:
+    float scale_;
+    std::ostringstream s_;
+};
+
 constexpr int kFrames = 600;
 
-// The play, in screen pixels of a 1080 × 2340 screen: the pad is at y 330, the aim stick above it.
+// The headless play: a swerve, an aim, the guns on and off, and a second aim once reloaded.
 std::string PlayScript() {
-    std::ostringstream s;
-    auto pointer = [&s](int frame, const char* kind, float x, float y) {
-        s << R"({"frame": )" << frame << R"(, "pointer": ")" << kind << R"(", "x": )" << x << R"(, "y": )"
-          << y << "}\n";
-    };
-    s << R"({"screen": [1080, 2340], "seed": 5})"
-      << "\n"
-      << R"({"frame": 10, "click": "Canvas/UI/MainBtns/btn_startGame"})"
-      << "\n"
-      << R"({"frame": 30, "click": "Canvas/UI/SelectSkills/SkillsHolder/card_1"})"
-      << "\n";
-    // Steer to the right and let the pad recentre.
-    pointer(130, "down", 540, 330);
-    for (int i = 1; i < 16; ++i) pointer(130 + i, "move", 540.0f + 12.0f * i, 330);
-    pointer(170, "up", 720, 330);
-    // Aim up and to the right, then fire.
-    pointer(220, "down", 540, 1300);
-    pointer(221, "move", 541, 1300);
-    for (int i = 2; i < 40; ++i) pointer(220 + i, "move", 541.0f + 2.0f * i, 1300.0f + 4.0f * i);
-    pointer(265, "up", 617, 1452);
-    // A tap on the stick switches the guns on, a tap on the pad off again.
-    pointer(300, "down", 540, 1300);
-    pointer(301, "up", 540, 1300);
-    pointer(420, "down", 540, 330);
-    pointer(421, "up", 540, 330);
-    // Reloaded: a second aim, up and to the left.
-    pointer(440, "down", 500, 1200);
-    pointer(441, "move", 501, 1200);
-    for (int i = 2; i < 30; ++i) pointer(440 + i, "move", 501.0f - 3.0f * i, 1200.0f + 5.0f * i);
-    pointer(475, "up", 420, 1345);
-    return s.str();
+    PlayWriter w(1080, 2340);
+    w.Start();
+    w.Swerve(130);
+    w.AimRight(220);
+    w.TapStick(300);
+    w.TapPad(420);
+    w.AimLeft(440);
+    return w.text();
+}
+
+// The windowed play is shorter and on a small screen, as the software renderer draws every frame
+// in real time: a swerve, an aim, the guns on and off.
+constexpr int kWindowWidth = 360;
+constexpr int kWindowHeight = 780;
+constexpr int kWindowFrames = 360;
+std::string WindowedPlayScript() {
+    PlayWriter w(kWindowWidth, kWindowHeight);
+    w.Start();
+    w.Swerve(70);
+    w.AimRight(160);
+    w.TapStick(240);
+    w.TapPad(300);
+    return w.text();
+}
+
+// The events of a script, one line each, as the game reads them.
+std::vector<std::string> EventLines(const std::string& path) {
+    std::vector<std::string> lines;
+    for (const engine::InputEvent& e : engine::InputScript::Load(path).events)
+        lines.push_back(engine::InputScript::EventLine(e).dump());
+    return lines;
 }
 
 const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
@@ -83,26 +135,19 @@ int LogCount(const engine::Json& dump, const std::string& line) {
 
 class GunsReplay : public ::testing::Test {
 protected:
-    std::string script = TempPath("play.jsonl");
-    std::vector<std::string> files{script};
+    testsupport::ScratchDir dir_{"ironlane-guns"};
+    std::string script = File("play.jsonl");
 
     // The player has finished the tutorial: its overlay would catch the presses outside its hole.
-    std::string settings = TempPath("settings.json");
+    std::string settings = File("settings.json");
 
     void SetUp() override {
         std::ofstream(script) << PlayScript();
-        files.push_back(settings);
         Finished();
     }
     // Every run starts from the same stored settings.
     void Finished() { std::ofstream(settings) << R"({"tutor": 5})"; }
-    void TearDown() override {
-        for (const std::string& f : files) std::remove(f.c_str());
-    }
-    std::string File(const std::string& name) {
-        files.push_back(TempPath(name));
-        return files.back();
-    }
+    std::string File(const std::string& name) { return (dir_ / name).string(); }
     std::string Headless(const std::string& input, const std::string& extra = "") {
         Finished();
         return "--headless --settings " + settings + " --input " + input + " --frames " +
@@ -153,11 +198,14 @@ TEST_F(GunsReplay, ARecordingOfTheRunReplaysToTheSameDump) {
 }
 
 // In the window the frames follow the display, so the windowed run's own dump is not the headless
-// one; its recording must replay headless the same way every time, and hold the whole play.
+// one; its recording must hold the script and nothing else (no pointer of the desktop's), and
+// replay headless the same way every time.
 TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to include the window)";
-    const std::string rec = File("wrec.jsonl"), a = File("wa.json"), b = File("wb.json");
+    const std::string play = File("wplay.jsonl"), rec = File("wrec.jsonl"), a = File("wa.json"),
+                      b = File("wb.json");
+    std::ofstream(play) << WindowedPlayScript();
     // Under the sanitizers, the window's system libraries (X11, the GL driver, audio plug-ins) keep
     // memory in modules they unload, which the leak checker cannot name: the windowed run alone is
     // spared the leak check; every headless run and unit test keeps it.
@@ -165,20 +213,34 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     std::string saved = asan ? asan : "";
     setenv("ASAN_OPTIONS",
            (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    const int windowed = RunGame("--screen 1080x2340 --settings " + settings + " --input " + script +
-                                 " --record " + rec + " --frames " + std::to_string(kFrames));
+    Finished();
+    const int windowed = RunGame("--screen " + std::to_string(kWindowWidth) + "x" +
+                                 std::to_string(kWindowHeight) + " --settings " + settings + " --input " +
+                                 play + " --record " + rec + " --frames " + std::to_string(kWindowFrames));
     if (asan)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
         unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(windowed, 0);
-    ASSERT_EQ(RunGame(Headless(rec, "--dump " + a)), 0);
-    ASSERT_EQ(RunGame(Headless(rec, "--dump " + b)), 0);
+
+    const std::vector<std::string> played = EventLines(play), recorded = EventLines(rec);
+    for (size_t i = 0; i < std::max(played.size(), recorded.size()); ++i) {
+        ASSERT_LT(i, recorded.size()) << "the recording stops before the script's " << played[i];
+        ASSERT_LT(i, played.size()) << "the recording holds input the script has not: " << recorded[i];
+        ASSERT_EQ(recorded[i], played[i]) << "event " << i + 1 << " of the recording is not the script's";
+    }
+
+    const std::string replay = "--headless --settings " + settings + " --input " + rec + " --frames " +
+                               std::to_string(kWindowFrames);
+    Finished();
+    ASSERT_EQ(RunGame(replay + " --dump " + a), 0);
+    Finished();
+    ASSERT_EQ(RunGame(replay + " --dump " + b), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, ReadFile(b));
     const engine::Json last = engine::Json::parse(da);
-    EXPECT_EQ(LogCount(last, "INFO 进了"), 3);
+    EXPECT_EQ(LogCount(last, "INFO 进了"), 2) << "the aim and the tap pressed the stick";
     EXPECT_GT(last["state"]["GameController"]["score"].get<int>(), 0);
 }
 

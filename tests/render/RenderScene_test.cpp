@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "RenderTestWindow.h"
+#include "ScratchDir.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -197,7 +198,8 @@ TEST_F(RenderSceneTest, ImagesLoadFromPngTheRightWayUp) {
     PixelImage pic;
     pic.width = pic.height = 2;
     pic.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    std::filesystem::path file = std::filesystem::path(IRONLANE_BINARY_DIR) / "render_test_pic.png";
+    testsupport::ScratchDir dir("ironlane-render");
+    std::filesystem::path file = dir / "pic.png";
     ASSERT_EQ(PixelImage::SavePng(file.string(), pic), "");
     PixelImage back;
     ASSERT_EQ(PixelImage::Load(file.string(), back), "");

@@ -71,6 +71,26 @@ TEST_F(SdlWindowTest, MouseAndTouchDriveOnePointerWithYUp) {
     EXPECT_EQ(got[3].key, PlatformKey::Escape);
 }
 
+TEST_F(SdlWindowTest, TheMouseMovesThePointerOnlyWhileItsLeftButtonIsHeld) {
+    // X reports the pointer entering the window as motion with no button: a touch game has no hover.
+    auto motion = [](int x, uint32_t buttons) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = buttons;
+        e.motion.x = x;
+        e.motion.y = 10;
+        SDL_PushEvent(&e);
+    };
+    motion(20, 0);
+    motion(40, SDL_BUTTON_LMASK);
+    motion(60, SDL_BUTTON_RMASK);
+    std::vector<PlatformEvent> moves;
+    for (const PlatformEvent& p : window_->PollEvents())
+        if (p.type == PlatformEvent::Type::PointerMove) moves.push_back(p);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0].position.x, window_->WindowToPixels(40, 10).x, 1e-3f);
+}
+
 TEST(SdlWindowOffscreenTest, ReportsAnErrorInsteadOfCrashingWithoutAVideoDriver) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";

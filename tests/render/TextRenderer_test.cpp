@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LeakCheckPause.h"
+#include "ScratchDir.h"
 #include "engine/render/CanvasGeometry.h"
 
 namespace engine {
@@ -153,22 +155,27 @@ TEST(TextRendererTest, AFullAtlasStartsOverAndLayoutStillHoldsValidGlyphs) {
 
 TEST(TextRendererTest, NoChineseFontNamesThePackageToInstall) {
     // A fontconfig set-up that knows no fonts at all.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironlane-nofonts";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "fonts.conf")
-        << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir.string() << "</dir><cachedir>"
-        << (dir / "cache").string() << "</cachedir></fontconfig>";
+    testsupport::ScratchDir dir("ironlane-nofonts");
+    const std::filesystem::path conf = dir.Write(
+        "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><dir>" + dir.path().string() + "</dir><cachedir>" +
+                          (dir / "cache").string() + "</cachedir></fontconfig>");
     const char* old = std::getenv("FONTCONFIG_FILE");
     std::string saved = old ? old : "";
-    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
-    FcInitReinitialize();
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    {
+        testsupport::LeakCheckPause pause;  // fontconfig's start-up leaks a little, see LeakSuppressions.cpp
+        FcInitReinitialize();
+    }
     FontLibrary fonts;
     std::string err = fonts.LoadSystemFont();
     if (old)
         setenv("FONTCONFIG_FILE", saved.c_str(), 1);
     else
         unsetenv("FONTCONFIG_FILE");
-    FcInitReinitialize();
+    {
+        testsupport::LeakCheckPause pause;
+        FcInitReinitialize();
+    }
     EXPECT_NE(err.find("fonts-noto-cjk"), std::string::npos) << err;
     EXPECT_FALSE(fonts.loaded());
     Vector2 size = TextRenderer(fonts).Measure("开始", TextStyle{});

@@ -1,12 +1,15 @@
 // The real game drawn through the window host: the title screen and a moment of driving, read
 // back as raw pixels. Runs on the display when there is one (xvfb-run), otherwise with SDL's
 // offscreen driver; skipped when neither can start.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "ScratchDir.h"
 #include "engine/app/GameOptions.h"
+#include "engine/input/Input.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/RenderSync.h"
 #include "render/RenderTestWindow.h"
@@ -50,6 +53,36 @@ int Count(const PixelImage& img, int x0, int y0, int x1, int y1, F&& match) {
     return n;
 }
 
+// Puts an event on SDL's queue, as the platform would.
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    Push(e);
+}
+
+// A left-button press at a window point, a drag and the release.
+void PushMouseTap(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.state = SDL_BUTTON_LMASK;
+    m.motion.x = x + 5;
+    m.motion.y = y;
+    Push(m);
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+}
+
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,15 +91,27 @@ protected:
         options.screenHeight = kHeight;
         if (host_.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
         engine::test::KeepGlDriverLoaded();
+        StartRun("");
+    }
+    // A fresh run of the game at the window's size, replaying the script if one is named.
+    void StartRun(const std::string& inputFile) {
+        game_.reset();
         ironlane::GameHarness::Config config;
         config.screenWidth = host_.window().drawableWidth();
         config.screenHeight = host_.window().drawableHeight();
         config.seed = 5;
         config.lang = "cn";
+        config.inputFile = inputFile;
         game_ = std::make_unique<ironlane::GameHarness>(config);
         // A player who has finished the tutorial: its dimming overlay would cover the view.
         ironlane::Tutorial_state::tutorLv = 5;
+        host_.window().PollEvents();  // what the window's own life queued is not under test
     }
+    bool Shown(const std::string& path) {
+        engine::GameObject* go = game_->Find(path);
+        return go && go->activeInHierarchy();
+    }
+    float TimeScale() { return game_->scene().time().timeScale(); }
     void TearDown() override {
         game_.reset();
         host_.Close();
@@ -132,6 +177,56 @@ TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
     EXPECT_GT(olive, 15000) << "the tank";
     // The world moved on: the render world has the models of the scene.
     EXPECT_GT(game_->scene().Service<engine::RenderSync>().meshRendererCount(), 100u);
+}
+
+TEST_F(GameWindowTest, EscapePressesThePauseButtonOnlyWhileItIsShown) {
+    const char* kPauseScreen = "Canvas/UI/PauseBtns";
+    game_->Step(10);
+    // On the title there is no game to pause.
+    PushKey(SDLK_ESCAPE);
+    EXPECT_FALSE(host_.HandleEvents(game_->run()).close);
+    game_->Step(3);
+    EXPECT_FALSE(Shown(kPauseScreen));
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+    game_->Step(30);
+    ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    game_->StepSeconds(1.0);
+    ASSERT_TRUE(Shown(engine::WindowHost::kPauseButtonPath));
+    PushKey(SDLK_ESCAPE);
+    host_.HandleEvents(game_->run());
+    game_->Step(3);
+    EXPECT_TRUE(Shown(kPauseScreen)) << "Escape paused the game in progress";
+    EXPECT_EQ(TimeScale(), 0.0f);
+
+    // Paused, the pause button is hidden: the back key leaves the pause screen up.
+    PushKey(SDLK_AC_BACK);
+    host_.HandleEvents(game_->run());
+    game_->Step(3);
+    EXPECT_TRUE(Shown(kPauseScreen));
+    EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(GameWindowTest, LivePointerInputIsIgnoredWhileAnInputScriptPlays) {
+    testsupport::ScratchDir dir("ironlane-window");
+    // A script that is still playing: its only event lies far ahead.
+    const std::string script = dir.Write("play.jsonl", "{\"frame\": 100000, \"key\": \"space\"}\n").string();
+    for (bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "while a script plays" : "with no script");
+        StartRun(scripted ? script : "");
+        ASSERT_EQ(game_->run().scriptPlaying(), scripted);
+        game_->Step(10);
+        PushMouseTap(kWidth / 2, kHeight / 2);
+        host_.HandleEvents(game_->run());
+        game_->Step(1);
+        const engine::Input& input = game_->scene().Service<engine::Input>();
+        EXPECT_EQ(input.pointerPressedThisFrame(), !scripted);
+        EXPECT_EQ(input.frameEvents().empty(), scripted);
+        game_->Step(1);
+        EXPECT_FALSE(input.pointerHeld());
+        EXPECT_FALSE(input.hasPendingEvents());
+    }
 }
 
 }  // namespace

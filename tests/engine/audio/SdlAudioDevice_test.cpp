@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -58,9 +59,10 @@ protected:
     std::filesystem::path file_;
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
+// Waits until SDL's audio thread has got there, however slowly a loaded machine runs it: no
+// deadline of wall-clock time; a device that never renders is caught by the test's time-out.
+void WaitFor(const std::function<bool()>& done) {
+    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -84,17 +86,22 @@ TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
     EXPECT_TRUE(device.rendering());
     EXPECT_FALSE(device.fellBack());
     EXPECT_EQ(device.driver(), "disk");
-    EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() >= 48000; }));
+    WaitFor([&] { return mixer.renderedFrames() >= 48000; });
     device.Close();
     EXPECT_FALSE(device.rendering());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    // The recording holds the tone in float stereo, as the mixer rendered it.
-    std::vector<float> recorded(24000 * 2);
+    // The recording holds the tone in float stereo, as the mixer rendered it. SDL writes silence
+    // while the device is still paused, the moment between opening and starting it, which is
+    // longer the busier the machine: the tone starts where the silence ends.
     std::ifstream in(file_, std::ios::binary);
-    in.read(reinterpret_cast<char*>(recorded.data()), std::streamsize(recorded.size() * sizeof(float)));
-    ASSERT_TRUE(in) << "the disk driver wrote less than half a second";
-    EXPECT_NEAR(audiotest::RmsDb(recorded, 0), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.2);
+    std::vector<float> all;
+    for (float sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) all.push_back(sample);
+    auto start = std::find_if(all.begin(), all.end(), [](float sample) { return sample != 0.0f; });
+    start -= (start - all.begin()) % 2;  // a whole frame: left and right
+    ASSERT_GE(all.end() - start, 24000 * 2) << "the disk driver wrote less than half a second of the tone";
+    std::vector<float> tone(start, start + 24000 * 2);
+    EXPECT_NEAR(audiotest::RmsDb(tone, 0), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.2);
     device.Close();  // closing twice is harmless
 }
 
@@ -113,7 +120,7 @@ TEST_F(SdlAudioEnv, AFailingDeviceFallsBackToDummyWithOneLogLine) {
         EXPECT_EQ(Log::Count(LogLevel::Warning, "audio: no sound device"), 1u);
         if (device.rendering()) {
             EXPECT_EQ(device.driver(), "dummy");
-            EXPECT_TRUE(WaitFor([&] { return mixer.renderedFrames() > 0; }));
+            WaitFor([&] { return mixer.renderedFrames() > 0; });
         }
     }  // the destructor closes it
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
