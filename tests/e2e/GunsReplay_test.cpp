@@ -215,8 +215,8 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
            (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     Finished();
     const int windowed = RunGame("--screen " + std::to_string(kWindowWidth) + "x" +
-                                 std::to_string(kWindowHeight) + " --input " + play + " --record " + rec +
-                                 " --settings " + settings + " --frames " + std::to_string(kWindowFrames));
+                                 std::to_string(kWindowHeight) + " --settings " + settings + " --input " +
+                                 play + " --record " + rec + " --frames " + std::to_string(kWindowFrames));
     if (asan)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
@@ -230,13 +230,12 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
         ASSERT_EQ(recorded[i], played[i]) << "event " << i + 1 << " of the recording is not the script's";
     }
 
-    auto replay = [&](const std::string& dump) {
-        Finished();
-        return "--headless --settings " + settings + " --input " + rec + " --frames " +
-               std::to_string(kWindowFrames) + " --dump " + dump;
-    };
-    ASSERT_EQ(RunGame(replay(a)), 0);
-    ASSERT_EQ(RunGame(replay(b)), 0);
+    const std::string replay = "--headless --settings " + settings + " --input " + rec + " --frames " +
+                               std::to_string(kWindowFrames);
+    Finished();
+    ASSERT_EQ(RunGame(replay + " --dump " + a), 0);
+    Finished();
+    ASSERT_EQ(RunGame(replay + " --dump " + b), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, ReadFile(b));
