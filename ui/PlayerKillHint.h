@@ -9,7 +9,9 @@ namespace ironlane {
 
 // A list of hint lines beside a gun's cursor: what a hit struck and the points it scored. Each
 // line is a copy of the child "mask": it grows open, stays a second, fades and is gone 1.6 s after
-// it appeared. The newest line stands first.
+// it appeared. The newest line stands first. The list stays on the screen wherever its cursor
+// goes: it moves to the cursor's other side near the right or left edge and slides up or down
+// near the top or bottom (the scene clips it to a few lines with a RectMask).
 class PlayerKillHint : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerKillHint)
 public:
@@ -18,6 +20,9 @@ public:
     static std::string HitText(std::string_view killName, float dmg);
 
     void Awake() override;
+    void LateUpdate() override;
+    // Places the list beside its cursor so that it lies on the screen (see the class comment).
+    void KeepOnScreen();
     // Shows one line with the text `k`; nothing while the tank is not in play.
     void ShowKillHint(const std::string& k);
 
@@ -29,6 +34,13 @@ private:
 
     engine::GameObject* mask = nullptr;  // the template, a child: lives as long as the list
     engine::Vector2 n_size;
+
+    // The list's place beside the cursor as the scene sets it, and mirrored to the other side.
+    struct Placement {
+        engine::Vector2 anchorMin, anchorMax, pivot, position;
+    };
+    Placement home_, mirrored_;
+    bool placed_ = false;
 };
 
 }  // namespace ironlane

@@ -52,6 +52,9 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
         options_.screenHeight = script.screenHeight.value_or(Screen::kDefaultHeight);
     }
     Screen::SetSize(*options_.screenWidth, *options_.screenHeight);
+    // A script recorded on another screen (a window's picture is often half the phone's) replays
+    // at the same places on this one.
+    script.ScaleTo(*options_.screenWidth, *options_.screenHeight);
     Random::global().SetSeed(seed_);
 
     fs::path assets =

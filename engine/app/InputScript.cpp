@@ -169,6 +169,41 @@ InputScript InputScript::Load(const std::string& path) {
     return Read(in, path);
 }
 
+InputScript InputScript::LoadHeader(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw AppError(path + ": is a folder, not an input script");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AppError(path + ": cannot be read");
+    // The header can only be the first line that is not blank; no more than a line's bound of
+    // it is read (Read names a longer one).
+    std::string text;
+    for (int c = in.get(); c != std::char_traits<char>::eof() && text.size() <= kMaxLineBytes; c = in.get()) {
+        if (c == '\n') {
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) break;
+        }
+        text += static_cast<char>(c);
+    }
+    std::istringstream first(text);
+    InputScript s = Read(first, path);
+    s.events.clear();
+    return s;
+}
+
+void InputScript::ScaleTo(int width, int height) {
+    if (!screenWidth || !screenHeight || width < 1 || height < 1) return;
+    if (*screenWidth == width && *screenHeight == height) return;
+    const float sx = float(width) / float(*screenWidth), sy = float(height) / float(*screenHeight);
+    for (InputEvent& e : events) {
+        if (e.action != InputEvent::Action::PointerDown && e.action != InputEvent::Action::PointerMove &&
+            e.action != InputEvent::Action::PointerUp)
+            continue;
+        e.position.x *= sx;
+        e.position.y *= sy;
+    }
+    screenWidth = width;
+    screenHeight = height;
+}
+
 Json InputScript::HeaderLine(std::optional<uint64_t> seed, int screenWidth, int screenHeight) {
     Json j = Json::object();
     j["screen"] = Json::array({screenWidth, screenHeight});

@@ -27,10 +27,17 @@ public:
     static InputScript Parse(std::string_view text, const std::string& fileName);
     static InputScript Read(std::istream& in, const std::string& fileName);
     static InputScript Load(const std::string& path);
+    // Only the header of the script at `path` (its screen and seed, no events): what a window
+    // needs before the game loads. AppError as Load.
+    static InputScript LoadHeader(const std::string& path);
 
     std::optional<uint64_t> seed;
     std::optional<int> screenWidth, screenHeight;
     std::vector<InputEvent> events;
+
+    // Moves the pointer events from the script's screen onto a `width` x `height` one, so a
+    // script recorded at one size replays on another. Nothing changes without a screen header.
+    void ScaleTo(int width, int height);
 
     // The lines of a script (header and events), as Parse reads them back.
     static Json HeaderLine(std::optional<uint64_t> seed, int screenWidth, int screenHeight);

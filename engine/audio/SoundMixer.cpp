@@ -98,7 +98,10 @@ void SoundMixer::Render(float* out, int frames) {
     AdoptPending();
     std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
     for (Voice& v : voices_) MixVoice(v, out, frames);
-    for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.Process(out, frames);
+    // The limiter keeps every number below full scale; this only stops a stray NaN or infinity.
+    for (int i = 0; i < frames * kChannels; ++i)
+        out[i] = std::isfinite(out[i]) ? std::clamp(out[i], -1.0f, 1.0f) : 0.0f;
 
     std::lock_guard<std::mutex> lock(mutex_);
     reports_.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/LowPassBiquad.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/MixerState.h"
 
 namespace engine {
@@ -11,7 +12,9 @@ namespace engine {
 // The software mixer: float stereo at 48 kHz. The main thread hands over a snapshot once per
 // frame with Submit(); the audio thread calls Render() for every buffer and touches nothing
 // but that snapshot. A voice keeps its own play head, resampling by linear interpolation,
-// and its own low-pass history while its id stays in the snapshots.
+// and its own low-pass history while its id stays in the snapshots. The sum goes out through a
+// look-ahead limiter, so loud moments (a machine-gun burst over an explosion) are turned down
+// smoothly instead of clipping.
 class SoundMixer {
 public:
     static constexpr int kSampleRate = 48000;
@@ -66,6 +69,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<Voice> adopted_;
     std::vector<float> groupGain_;
+    MasterLimiter limiter_{kSampleRate};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/WindowHost.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/AppError.h"
 #include "engine/app/GameRun.h"
+#include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -81,6 +84,16 @@ int WindowHost::Open(GameOptions& options) {
 int WindowHost::Open(GameOptions& options, Mode mode) {
     const bool screenshot = mode == Mode::Capture;
     fixedStep_ = screenshot;
+    // A replay keeps the screen the script was recorded on, scaled into the window.
+    viewport_.SetAspect(GameViewport::kReferenceWidth, GameViewport::kReferenceHeight, false);
+    if (!options.inputFile.empty()) {
+        try {
+            InputScript header = InputScript::LoadHeader(options.inputFile);
+            if (header.screenWidth) viewport_.SetAspect(*header.screenWidth, *header.screenHeight, true);
+        } catch (const AppError& e) {
+            return Fail(2, e.what());
+        }
+    }
     WindowOptions o;
     o.width = options.screenWidth.value_or(kDefaultWidth);
     o.height = options.screenHeight.value_or(kDefaultHeight);
@@ -102,16 +115,27 @@ int WindowHost::Open(GameOptions& options, Mode mode) {
                                "render frames without a display)");
         return Fail(2, error);
     }
-    options.screenWidth = window_.drawableWidth();
-    options.screenHeight = window_.drawableHeight();
+    FitViewport();
+    options.screenWidth = viewport_.rect().width;
+    options.screenHeight = viewport_.rect().height;
     Log::Info("window: " + window_.driver() + ", " + window_.glRenderer() + ", " +
               std::to_string(window_.drawableWidth()) + " x " + std::to_string(window_.drawableHeight()));
     return 0;
 }
 
+void WindowHost::FitViewport() {
+    viewport_.SetWindow(window_.drawableWidth(), window_.drawableHeight());
+    Screen::SetSize(viewport_.rect().width, viewport_.rect().height);
+}
+
 void WindowHost::Draw(GameRun& run) {
     if (!renderer_) return;
     RenderSync& sync = run.scene().Service<RenderSync>();
+    // Black bars round the picture; the renderer clears and draws only inside it.
+    glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_->SetViewportOrigin(viewport_.rect().x, viewport_.rect().y);
     renderer_->Render(sync.world());
 }
 
@@ -139,24 +163,32 @@ WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
                 asked.close = true;
                 break;
             case T::PointerDown:
-                if (livePointer) run.input().PointerDown(e.position);
+                if (!livePointer) break;
+                if (auto p = viewport_.PointerDown(e.position)) run.input().PointerDown(*p);
                 break;
             case T::PointerMove:
-                if (livePointer) run.input().PointerMove(e.position);
+                if (!livePointer) break;
+                if (auto p = viewport_.PointerMove(e.position)) run.input().PointerMove(*p);
                 break;
             case T::PointerUp:
-                if (livePointer) run.input().PointerUp(e.position);
+                if (!livePointer) break;
+                if (auto p = viewport_.PointerUp(e.position)) run.input().PointerUp(*p);
                 break;
             case T::Resized:
-                Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
+                FitViewport();
                 break;
             case T::KeyDown:
                 if (e.key == PlatformKey::F12) asked.screenshot = true;
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
                     // Escape (the phone's back key) pauses the way the player would: by the button,
                     // and only while it is shown.
+                    // On the pause screen it resumes the same way.
                     GameObject* pause = run.scene().FindPath(kPauseButtonPath);
-                    if (pause && pause->activeInHierarchy()) run.input().Click(kPauseButtonPath);
+                    GameObject* resume = run.scene().FindPath(kResumeButtonPath);
+                    if (pause && pause->activeInHierarchy())
+                        run.input().Click(kPauseButtonPath);
+                    else if (resume && resume->activeInHierarchy())
+                        run.input().Click(kResumeButtonPath);
                 }
                 break;
             case T::KeyUp:
@@ -168,7 +200,7 @@ WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
 
 int WindowHost::Run(GameRun& run) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
-    Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
+    FitViewport();
     run.scene().Service<RenderSync>().SetCanvasEnabled(true);
     if (!fixedStep_) {
         // With no sound card the device falls back to silence and logs one line.
@@ -213,7 +245,7 @@ PixelImage WindowHost::Capture(GameRun& run) {
     if (!window_.isOpen()) return {};
     RenderSync& sync = run.scene().Service<RenderSync>();
     sync.SetCanvasEnabled(true);
-    sync.SetViewport(window_.drawableWidth(), window_.drawableHeight());
+    sync.SetViewport(viewport_.rect().width, viewport_.rect().height);
     sync.Sync();
     Draw(run);
     sync.SetViewport(0, 0);
@@ -229,6 +261,9 @@ bool WindowHost::Screenshot(GameRun& run, const std::string& path, std::string& 
         o.offscreen = true;
         error = OpenSurface(o);
         if (!error.empty()) return false;
+        // A headless run's screen fills its surface.
+        viewport_.SetAspect(o.width, o.height, true);
+        viewport_.SetWindow(window_.drawableWidth(), window_.drawableHeight());
     }
     PixelImage image = Capture(run);
     error = image.empty() ? "nothing was drawn" : PixelImage::SavePng(path, image);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/GameOptions.h"
+#include "engine/platform/GameViewport.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/PixelImage.h"
@@ -26,8 +27,9 @@ public:
     // options' fixed frame time as fast as it goes, no sound, SDL's offscreen driver without a display.
     enum class Mode { Play, Capture };
 
-    // Opens the window before the game loads, so the scene starts at the window's size: sets the
-    // options' screen to the drawable size. Capture mode when the options ask for a screenshot.
+    // Opens the window before the game loads, so the scene starts at the picture's size: sets the
+    // options' screen to the game's portrait picture inside the drawable (the input script's
+    // screen aspect for a replay, see GameViewport). Capture mode when the options ask for a screenshot.
     // 0 to go on; otherwise the exit code, after one line on stderr (no display: the line points
     // at --headless and --screenshot).
     int Open(GameOptions& options);
@@ -44,6 +46,8 @@ public:
 
     bool isOpen() const { return window_.isOpen(); }
     SdlWindow& window() { return window_; }
+    // Where the game's picture sits in the window.
+    const GameViewport& viewport() const { return viewport_; }
     GlesRenderer* renderer() { return renderer_.get(); }
     // Draws the run's render world into the window's back buffer.
     void Draw(GameRun& run);
@@ -53,19 +57,25 @@ public:
         bool close = false;       // the window was closed
         bool screenshot = false;  // F12: save a numbered screenshot of this frame
     };
-    // Hands the window's pending events to the run: pointer events to its input (ignored while
-    // an input script plays, so the replay stays the script's), Escape and the back key to the
-    // pause button when it is shown.
+    // Hands the window's pending events to the run: pointer events, mapped into the game's
+    // picture, to its input (ignored while an input script plays, so the replay stays the
+    // script's), Escape and the back key to the pause button when it is shown and to the resume
+    // button on the pause screen.
     EventRequests HandleEvents(GameRun& run);
 
-    // The pause button Escape presses when it is shown.
+    // The pause button Escape presses when it is shown, and the resume button it presses on the
+    // pause screen.
     static constexpr const char* kPauseButtonPath = "Canvas/Game/PlayerCtrl/btn_pause";
+    static constexpr const char* kResumeButtonPath = "Canvas/UI/PauseBtns/btn_resume";
 
 private:
     std::string OpenSurface(const WindowOptions& o);
     void SaveNumberedShot();
 
+    void FitViewport();
+
     SdlWindow window_;
+    GameViewport viewport_;
     std::unique_ptr<GlesRenderer> renderer_;
     bool fixedStep_ = false;  // screenshots step by the options' frame time
     bool audio_ = false;

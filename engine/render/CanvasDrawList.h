@@ -70,10 +70,14 @@ public:
     enum class Kind : uint8_t { Quad, Text, Mesh };
     struct Command {
         Kind kind;
-        uint32_t index;  // into quads(), texts() or meshes()
+        uint32_t index;     // into quads(), texts() or meshes()
+        int32_t clip = -1;  // into clips(): drawn only inside that screen rectangle; -1 unclipped
     };
 
     void Clear();
+    // The item added next and after is clipped to clips()[clip] (-1: not clipped).
+    int32_t AddClip(Rect screen);
+    void SetClip(int32_t clip) { clip_ = clip; }
     CanvasQuad& AddQuad(const CanvasQuad& q);
     CanvasText& AddText(const CanvasText& t);
     CanvasMesh& AddMesh(CanvasMesh m);
@@ -82,6 +86,7 @@ public:
     const std::vector<CanvasQuad>& quads() const { return quads_; }
     const std::vector<CanvasText>& texts() const { return texts_; }
     const std::vector<CanvasMesh>& meshes() const { return meshes_; }
+    const std::vector<Rect>& clips() const { return clips_; }
     bool empty() const { return commands_.empty(); }
 
 private:
@@ -89,6 +94,8 @@ private:
     std::vector<CanvasQuad> quads_;
     std::vector<CanvasText> texts_;
     std::vector<CanvasMesh> meshes_;
+    std::vector<Rect> clips_;
+    int32_t clip_ = -1;
 };
 
 }  // namespace engine

@@ -44,12 +44,25 @@ uint32_t CanvasGeometry::PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
+void CanvasGeometry::UseClip(const CanvasDrawList& list, int32_t clip) {
+    if (clip < 0 || static_cast<size_t>(clip) >= list.clips().size()) clip = -1;
+    if (batches_.back().clip == clip) return;
+    CanvasBatch next = batches_.back();  // same texture and page
+    next.firstIndex = static_cast<uint32_t>(indices_.size());
+    next.clip = clip;
+    if (clip >= 0) next.clipRect = list.clips()[static_cast<size_t>(clip)];
+    batches_.push_back(next);
+}
+
 void CanvasGeometry::UseTexture(std::string_view texture) {
     CanvasBatch& b = batches_.back();
     if (b.texture.empty()) {
         b.texture = texture;
     } else if (b.texture != texture) {
-        batches_.push_back({texture, b.atlasPage, static_cast<uint32_t>(indices_.size()), 0});
+        CanvasBatch next = b;  // same page and clip
+        next.texture = texture;
+        next.firstIndex = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(next);
     }
 }
 
@@ -58,7 +71,10 @@ void CanvasGeometry::UseAtlasPage(int page) {
     if (b.atlasPage < 0) {
         b.atlasPage = page;
     } else if (b.atlasPage != page) {
-        batches_.push_back({b.texture, page, static_cast<uint32_t>(indices_.size()), 0});
+        CanvasBatch next = b;  // same texture and clip
+        next.atlasPage = page;
+        next.firstIndex = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(next);
     }
 }
 
@@ -191,6 +207,7 @@ void CanvasGeometry::Build(const CanvasDrawList& list, TextRenderer* text) {
     batches_.clear();
     batches_.push_back({});
     for (const CanvasDrawList::Command& cmd : list.commands()) {
+        UseClip(list, cmd.clip);
         switch (cmd.kind) {
             case CanvasDrawList::Kind::Quad:
                 AddQuad(list.quads()[cmd.index]);

@@ -25,6 +25,8 @@ struct CanvasBatch {
     int atlasPage = -1;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    int32_t clip = -1;  // a scissor rectangle (clipRect), or -1 for none
+    Rect clipRect;
 };
 
 // Turns the overlay's draw list into one vertex/index stream with as few batches as painter's
@@ -51,6 +53,7 @@ private:
         Rect uv;
     };
     static void FitAspect(QuadFrame& f, Vector2 imagePixels, Rect uv);
+    void UseClip(const CanvasDrawList& list, int32_t clip);
     void UseTexture(std::string_view texture);
     void UseAtlasPage(int page);
     void AddQuad(const CanvasQuad& q);

@@ -137,6 +137,7 @@ struct GlesRenderer::Impl {
     GlTextureCache textures;
     RenderStats stats;
     int shadowSize = 1024;
+    int originX = 0, originY = 0;  // where the picture starts in the framebuffer
     bool ready = false;
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
@@ -189,7 +190,10 @@ struct GlesRenderer::Impl {
     void VignettePass(const RenderWorld& w);
     void CanvasPass(const RenderWorld& w);
     void WorldCanvasPass(const RenderWorld& w, const Matrix4& vp);
-    void DrawCanvasGeometry(const CanvasGeometry& g);
+    // `screenClips`: the batches' clip rectangles are screen pixels (the screen's canvas); a
+    // world-space canvas draws over the whole picture.
+    void DrawCanvasGeometry(const CanvasGeometry& g, const RenderCamera& cam, bool screenClips);
+    void SetCanvasScissor(const RenderCamera& cam, int32_t clip, const Rect& clipRect);
     void Draw() { ++stats.drawCalls; }
 
     ~Impl() {
@@ -579,6 +583,18 @@ void GlesRenderer::Impl::VignettePass(const RenderWorld& w) {
     Draw();
 }
 
+// A clipped batch (a UI mask) draws only inside its rectangle, within the picture.
+void GlesRenderer::Impl::SetCanvasScissor(const RenderCamera& cam, int32_t clip, const Rect& clipRect) {
+    int x0 = 0, y0 = 0, x1 = cam.pixelWidth, y1 = cam.pixelHeight;
+    if (clip >= 0) {
+        x0 = std::clamp(int(std::floor(clipRect.xMin())), 0, cam.pixelWidth);
+        y0 = std::clamp(int(std::floor(clipRect.yMin())), 0, cam.pixelHeight);
+        x1 = std::clamp(int(std::ceil(clipRect.xMax())), x0, cam.pixelWidth);
+        y1 = std::clamp(int(std::ceil(clipRect.yMax())), y0, cam.pixelHeight);
+    }
+    glScissor(originX + x0, originY + y0, x1 - x0, y1 - y0);
+}
+
 void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     if (canvasGeometry.batches().empty()) return;
     const RenderCamera& cam = w.camera();
@@ -587,7 +603,7 @@ void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     glUniform1i(canvasImage, 0);
     glUniform1i(canvasAtlas, 1);
     SetBlend(BlendMode::Alpha);
-    DrawCanvasGeometry(canvasGeometry);
+    DrawCanvasGeometry(canvasGeometry, cam, true);
 }
 
 void GlesRenderer::Impl::WorldCanvasPass(const RenderWorld& w, const Matrix4& vp) {
@@ -606,14 +622,15 @@ void GlesRenderer::Impl::WorldCanvasPass(const RenderWorld& w, const Matrix4& vp
     for (size_t i = 0; i < canvases.size() && i < worldCanvasGeometry.size(); ++i) {
         if (worldCanvasGeometry[i].batches().empty()) continue;
         glUniformMatrix4fv(worldCanvasModel, 1, GL_FALSE, canvases[i].model.m);
-        DrawCanvasGeometry(worldCanvasGeometry[i]);
+        DrawCanvasGeometry(worldCanvasGeometry[i], w.camera(), false);
     }
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 }
 
 // Uploads the stream and draws its batches with the program in use.
-void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g) {
+void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g, const RenderCamera& cam,
+                                            bool screenClips) {
     glBindVertexArray(canvasVao);
     glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices().size() * sizeof(CanvasGpuVertex)),
@@ -628,6 +645,7 @@ void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g) {
         glBindTexture(GL_TEXTURE_2D, page);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        SetCanvasScissor(cam, screenClips ? b.clip : -1, b.clipRect);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        Offset(size_t(b.firstIndex) * 4));
         Draw();
@@ -652,6 +670,11 @@ void GlesRenderer::SetTextureResolver(GlTextureCache::Resolver resolver) {
 }
 void GlesRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = std::max(64, texels);
+}
+
+void GlesRenderer::SetViewportOrigin(int x, int y) {
+    impl_->originX = x;
+    impl_->originY = y;
 }
 
 void GlesRenderer::Render(const RenderWorld& world) {
@@ -704,7 +727,10 @@ void GlesRenderer::Render(const RenderWorld& world) {
     if (light.shadows && !r.meshes.batches().empty()) r.ShadowPass(world, lightVp);
     endPass(RenderStats::kShadow);
 
-    glViewport(0, 0, cam.pixelWidth, cam.pixelHeight);
+    glViewport(r.originX, r.originY, cam.pixelWidth, cam.pixelHeight);
+    // Only the picture's rectangle: a letterboxed window keeps its bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.originX, r.originY, cam.pixelWidth, cam.pixelHeight);
     const Color& h = world.environment().sky.horizon;
     glClearColor(h.r, h.g, h.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -727,6 +753,7 @@ void GlesRenderer::Render(const RenderWorld& world) {
     glDisable(GL_CULL_FACE);
     r.VignettePass(world);
     r.CanvasPass(world);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
     glBindVertexArray(0);

@@ -29,6 +29,9 @@ public:
 
     // How texture names of materials, sprites and canvas images become file paths.
     void SetTextureResolver(GlTextureCache::Resolver resolver);
+    // Where the picture's bottom-left corner sits in the framebuffer (letterboxed windows); the
+    // picture's size is the camera's. Only that rectangle is cleared and drawn.
+    void SetViewportOrigin(int x, int y);
     // Shadow map resolution in texels (call before Init).
     void SetShadowMapSize(int texels);
 

@@ -51,7 +51,9 @@ CanvasText UiCanvasBridge::ToText(const UiText& t) {
 
 void UiCanvasBridge::Convert(const UiDrawList& in, CanvasDrawList& out) {
     out.Clear();
+    for (const Rect& r : in.clips()) out.AddClip(r);
     for (const UiDrawList::Command& c : in.commands()) {
+        out.SetClip(c.clip);
         switch (c.kind) {
             case UiDrawList::Kind::Quad:
                 out.AddQuad(ToQuad(in.quads()[c.index]));
@@ -71,6 +73,7 @@ void UiCanvasBridge::Convert(const UiDrawList& in, CanvasDrawList& out) {
             }
         }
     }
+    out.SetClip(-1);
 }
 
 }  // namespace engine

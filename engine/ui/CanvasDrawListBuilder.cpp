@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -16,9 +18,15 @@ void Walk(const GameObject* go, float alpha, UiDrawList& out) {
     for (const auto& c : go->components())
         if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
     if (alpha <= 0.0f) return;
-    for (const auto& c : go->components())
+    bool masks = false;
+    for (const auto& c : go->components()) {
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->AppendDraw(out, alpha);
+        if (auto* m = dynamic_cast<const RectMask*>(c.get()); m && m->enabled()) masks = true;
+    }
+    const auto* rect = masks ? dynamic_cast<const RectTransform*>(go->transform()) : nullptr;
+    if (rect) out.PushClip(rect->worldRect());
     for (Transform* c : go->transform()->children()) Walk(c->gameObject(), alpha, out);
+    if (rect) out.PopClip();
 }
 
 }  // namespace

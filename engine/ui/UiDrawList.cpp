@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void UiDrawList::Clear() {
@@ -7,20 +9,40 @@ void UiDrawList::Clear() {
     quads_.clear();
     texts_.clear();
     meshes_.clear();
+    clips_.clear();
+    clipStack_.clear();
+}
+
+void UiDrawList::PushClip(Rect screen) {
+    if (!clipStack_.empty()) {
+        const Rect& outer = clips_[size_t(clipStack_.back())];
+        const float x0 = std::max(outer.xMin(), screen.xMin()), y0 = std::max(outer.yMin(), screen.yMin());
+        const float x1 = std::min(outer.xMax(), screen.xMax()), y1 = std::min(outer.yMax(), screen.yMax());
+        screen = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clipStack_.push_back(static_cast<int32_t>(clips_.size()));
+    clips_.push_back(screen);
+}
+
+void UiDrawList::PopClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
 UiQuad& UiDrawList::AddQuad(UiQuad q) {
-    commands_.push_back({Kind::Quad, static_cast<uint32_t>(quads_.size())});
+    commands_.push_back(
+        {Kind::Quad, static_cast<uint32_t>(quads_.size()), clipStack_.empty() ? -1 : clipStack_.back()});
     return quads_.emplace_back(std::move(q));
 }
 
 UiText& UiDrawList::AddText(UiText t) {
-    commands_.push_back({Kind::Text, static_cast<uint32_t>(texts_.size())});
+    commands_.push_back(
+        {Kind::Text, static_cast<uint32_t>(texts_.size()), clipStack_.empty() ? -1 : clipStack_.back()});
     return texts_.emplace_back(std::move(t));
 }
 
 UiMesh& UiDrawList::AddMesh(UiMesh m) {
-    commands_.push_back({Kind::Mesh, static_cast<uint32_t>(meshes_.size())});
+    commands_.push_back(
+        {Kind::Mesh, static_cast<uint32_t>(meshes_.size()), clipStack_.empty() ? -1 : clipStack_.back()});
     return meshes_.emplace_back(std::move(m));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/ImageFill.h"
 #include "engine/ui/RectTransform.h"
@@ -68,10 +69,15 @@ public:
     enum class Kind : uint8_t { Quad, Text, Mesh };
     struct Command {
         Kind kind;
-        uint32_t index;  // into quads(), texts() or meshes()
+        uint32_t index;     // into quads(), texts() or meshes()
+        int32_t clip = -1;  // into clips(); -1 when not clipped
     };
 
     void Clear();
+    // Clips what is added from now on to `screen` (screen pixels), within any clip already set,
+    // until the matching PopClip.
+    void PushClip(Rect screen);
+    void PopClip();
     UiQuad& AddQuad(UiQuad q);
     UiText& AddText(UiText t);
     UiMesh& AddMesh(UiMesh m);
@@ -80,6 +86,7 @@ public:
     const std::vector<UiQuad>& quads() const { return quads_; }
     const std::vector<UiText>& texts() const { return texts_; }
     const std::vector<UiMesh>& meshes() const { return meshes_; }
+    const std::vector<Rect>& clips() const { return clips_; }
     bool empty() const { return commands_.empty(); }
     size_t size() const { return commands_.size(); }
 
@@ -88,6 +95,8 @@ private:
     std::vector<UiQuad> quads_;
     std::vector<UiText> texts_;
     std::vector<UiMesh> meshes_;
+    std::vector<Rect> clips_;
+    std::vector<int32_t> clipStack_;  // the clips in force, innermost last
     UiSpace space_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "ScratchDir.h"
 #include "engine/app/AppError.h"
 #include "engine/app/InputSink.h"
 #include "engine/app/ScriptPlayer.h"
@@ -138,3 +141,52 @@ TEST(InputScriptTest, EventsAreDeliveredAtTheirFrameOrTimeInFileOrder) {
     EXPECT_EQ(perFrame[3], (std::vector<std::string>{"up 3,3", "key 0", "click A/B"}));
     EXPECT_TRUE(player.finished());
 }
+
+namespace {
+
+TEST(InputScriptTest, PointerEventsScaleFromTheScriptsScreenToAnother) {
+    // Recorded on the phone's 1080 x 2340, replayed in the 540 x 1170 window.
+    InputScript s = InputScript::Parse(
+        "{\"screen\": [1080, 2340]}\n"
+        "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1000, \"y\": 2000}\n"
+        "{\"frame\": 2, \"pointer\": \"move\", \"x\": 540, \"y\": 1170}\n"
+        "{\"frame\": 3, \"pointer\": \"up\", \"x\": 0, \"y\": 10}\n"
+        "{\"frame\": 4, \"click\": \"Canvas/UI/MainBtns/btn_startGame\"}\n",
+        "s.jsonl");
+    s.ScaleTo(540, 1170);
+    LogSink sink;
+    ScriptPlayer player(s);
+    for (int f = 1; f <= 4; ++f) player.Deliver(f, 0.0, sink);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 500,1000", "move 270,585", "up 0,5",
+                                                    "click Canvas/UI/MainBtns/btn_startGame"}));
+    EXPECT_EQ(*s.screenWidth, 540);
+
+    // No screen header: the positions are already the screen's.
+    InputScript bare =
+        InputScript::Parse("{\"frame\": 1, \"pointer\": \"down\", \"x\": 1000, \"y\": 2000}\n", "b");
+    bare.ScaleTo(540, 1170);
+    EXPECT_FLOAT_EQ(bare.events[0].position.x, 1000.0f);
+}
+
+TEST(InputScriptTest, LoadHeaderReadsOnlyTheFirstLineThatIsNotBlank) {
+    testsupport::ScratchDir dir;
+    const std::string path = (dir / "s.jsonl").string();
+    {
+        std::ofstream out(path);
+        out << "\n  \n{\"screen\": [1080, 2340], \"seed\": 3}\n{\"frame\": 1, \"key\": \"escape\"}\nnot "
+               "json\n";
+    }
+    InputScript h = InputScript::LoadHeader(path);
+    EXPECT_EQ(*h.screenWidth, 1080);
+    EXPECT_EQ(*h.screenHeight, 2340);
+    EXPECT_EQ(*h.seed, 3u);
+    EXPECT_TRUE(h.events.empty());
+    {
+        std::ofstream out(path);
+        out << "{\"screen\": [0, 2340]}\n";
+    }
+    EXPECT_THROW(InputScript::LoadHeader(path), AppError);
+    EXPECT_THROW(InputScript::LoadHeader((dir / "missing.jsonl").string()), AppError);
+}
+
+}  // namespace

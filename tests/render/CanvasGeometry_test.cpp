@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/UiCanvasBridge.h"
+#include "engine/ui/UiDrawList.h"
+
 namespace engine {
 namespace {
 
@@ -256,6 +259,39 @@ TEST(CanvasGeometryTest, BatchesBreakOnlyWhenTheImageChanges) {
     // Painter's order: the mesh's vertices come after the first three quads.
     EXPECT_EQ(g.vertices()[12].x, 0.0f);
     EXPECT_EQ(g.vertices()[13].x, 10.0f);
+}
+
+TEST(CanvasGeometryTest, AMaskedRunDrawsInItsOwnBatchesWithTheClipRectangle) {
+    // From the UI's list, as the game draws: an image, two under a mask (one under a nested mask
+    // that reaches past it), then one after the mask again.
+    UiDrawList ui;
+    auto quad = [&ui](const char* sprite) {
+        UiQuad q;
+        q.corners = {Vector2{0, 0}, Vector2{0, 10}, Vector2{10, 10}, Vector2{10, 0}};
+        q.sprite = sprite;
+        ui.AddQuad(q);
+    };
+    quad("a.png");
+    ui.PushClip(Rect(100, 200, 300, 100));
+    quad("a.png");
+    ui.PushClip(Rect(350, 150, 200, 100));
+    quad("a.png");
+    ui.PopClip();
+    ui.PopClip();
+    quad("a.png");
+    CanvasDrawList list;
+    UiCanvasBridge::Convert(ui, list);
+    CanvasGeometry g;
+    g.Build(list, nullptr);
+    ASSERT_EQ(g.batches().size(), 4u);
+    EXPECT_EQ(g.batches()[0].clip, -1);
+    EXPECT_EQ(g.batches()[1].clipRect, Rect(100, 200, 300, 100));
+    EXPECT_EQ(g.batches()[2].clipRect, Rect(350, 200, 50, 50)) << "where the two masks overlap";
+    EXPECT_EQ(g.batches()[3].clip, -1);
+    for (const CanvasBatch& b : g.batches()) {
+        EXPECT_EQ(b.texture, "a.png");
+        EXPECT_EQ(b.indexCount, 6u);
+    }
 }
 
 }  // namespace

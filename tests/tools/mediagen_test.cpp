@@ -220,8 +220,8 @@ TEST_P(SoundFile, IsLoudSixteenBitPcmWithoutClippingOrDc) {
         railed += std::abs(v) >= 32766.0f / 32768.0f;
     }
     const double rms = std::sqrt(sumSq / s->samples.size());
-    // Peaks normalised to about -1 dBFS.
-    EXPECT_NEAR(20 * std::log10(peak), -1.0, 0.3) << c.path;
+    // The music peaks at about -1 dBFS; the one-shots leave 8 dB more headroom for the mix.
+    EXPECT_NEAR(20 * std::log10(peak), c.channels == 2 ? -1.0 : -9.0, 0.3) << c.path;
     EXPECT_EQ(railed, 0u) << c.path << ": clipped";
     EXPECT_GT(20 * std::log10(rms), -35.0) << c.path << ": nearly silent";
     for (int ch = 0; ch < s->channels; ++ch) {

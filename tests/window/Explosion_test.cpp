@@ -1,6 +1,7 @@
 // An enemy destroyed in front of the tank goes up in fire and smoke that the window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/app/GameOptions.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/Camera.h"
 #include "game/GameTools.h"
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
@@ -22,11 +24,14 @@ using engine::PixelImage;
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
 
-// Pixels of the fire: bright and warm, from the white-hot core to its yellow and orange rim.
-int FirePixels(const PixelImage& img) {
+// Pixels of the fire: bright and warm, from the white-hot core to its yellow and orange rim; only
+// in a box round `at` (screen pixels, y up), so the sunny sand beside the lane does not count.
+int FirePixels(const PixelImage& img, engine::Vector3 at) {
+    constexpr int kReach = 120;
+    const int cx = int(at.x), cy = img.height - int(at.y);
     int n = 0;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
+    for (int y = std::max(0, cy - kReach); y < std::min(img.height, cy + kReach); ++y)
+        for (int x = std::max(0, cx - kReach); x < std::min(img.width, cx + kReach); ++x) {
             const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
             if (p[0] > 225 && p[1] > 120 && p[2] + 20 < p[0] && p[1] >= p[2]) ++n;
         }
@@ -63,7 +68,9 @@ TEST_F(ExplosionWindowTest, EveryEnemyKindGoesUpInFireInFrontOfTheTank) {
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
     game_->Step(30);
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
-    game_->StepSeconds(1.0);
+    // The camera's glide to the driving view is over (its field of view takes 2 s), so the frames
+    // before and after a blast differ only by the blast.
+    game_->StepSeconds(2.5);
     const char* kinds[] = {"Prefab/en_Anti-tank_barrier", "Prefab/en_ATGUN", "Prefab/en_Bunker",
                            "Prefab/en_ZeroFighter"};
     for (const char* kind : kinds) {
@@ -76,13 +83,15 @@ TEST_F(ExplosionWindowTest, EveryEnemyKindGoesUpInFireInFrontOfTheTank) {
         // A plane is put 50 up when it spawns: bring it down in front of the camera.
         go->transform()->SetPosition(tank + engine::Vector3{0, 3, 22});
         game_->Step(1);
-        const int before = FirePixels(host_.Capture(game_->run()));
+        auto* cam = game_->scene().Find("Main Camera")->GetComponent<engine::Camera>();
+        const engine::Vector3 at = cam->WorldToScreenPoint(go->transform()->position());
+        const int before = FirePixels(host_.Capture(game_->run()), at);
         enemy->OnHitOthers(enemy->max_hp, 0.0f, nullptr);
         game_->StepSeconds(0.12);
         PixelImage img = host_.Capture(game_->run());
         if (const char* dir = std::getenv("IRONLANE_SHOTS_DIR"))
             PixelImage::SavePng(std::string(dir) + "/" + name + ".png", img);
-        EXPECT_GT(FirePixels(img), before + 400) << kind << ": fire where it stood";
+        EXPECT_GT(FirePixels(img, at), before + 400) << kind << ": fire where it stood";
         game_->StepSeconds(2.5);  // the effect plays out before the next kind
     }
 }

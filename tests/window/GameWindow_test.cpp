@@ -174,12 +174,12 @@ TEST_F(GameWindowTest, DrivingShowsTheLaneBelowTheTankAndGrassBesideIt) {
     // The tank drives on the lane in the lower half.
     int olive =
         Count(img, 120, 560, 420, 840, [](int r, int g, int b) { return g > r && g > b + 40 && r > 40; });
-    EXPECT_GT(olive, 15000) << "the tank";
+    EXPECT_GT(olive, 6000) << "the tank";
     // The world moved on: the render world has the models of the scene.
     EXPECT_GT(game_->scene().Service<engine::RenderSync>().meshRendererCount(), 100u);
 }
 
-TEST_F(GameWindowTest, EscapePressesThePauseButtonOnlyWhileItIsShown) {
+TEST_F(GameWindowTest, EscapePausesWhileThePauseButtonIsShownAndResumesOnThePauseScreen) {
     const char* kPauseScreen = "Canvas/UI/PauseBtns";
     game_->Step(10);
     // On the title there is no game to pause.
@@ -200,12 +200,17 @@ TEST_F(GameWindowTest, EscapePressesThePauseButtonOnlyWhileItIsShown) {
     EXPECT_TRUE(Shown(kPauseScreen)) << "Escape paused the game in progress";
     EXPECT_EQ(TimeScale(), 0.0f);
 
-    // Paused, the pause button is hidden: the back key leaves the pause screen up.
+    // On the pause screen the back key resumes, by the resume button.
     PushKey(SDLK_AC_BACK);
     host_.HandleEvents(game_->run());
     game_->Step(3);
+    EXPECT_FALSE(Shown(kPauseScreen)) << "the back key resumed the game";
+    EXPECT_EQ(TimeScale(), 1.0f);
+    // And Escape pauses again.
+    PushKey(SDLK_ESCAPE);
+    host_.HandleEvents(game_->run());
+    game_->Step(3);
     EXPECT_TRUE(Shown(kPauseScreen));
-    EXPECT_EQ(TimeScale(), 0.0f);
 }
 
 TEST_F(GameWindowTest, LivePointerInputIsIgnoredWhileAnInputScriptPlays) {

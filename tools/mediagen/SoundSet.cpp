@@ -12,7 +12,9 @@ namespace ironlane::mediagen {
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kPeakDb = -1.0f;
+// Headroom: the effects group plays 4 dB up and shots overlap in bursts; the mixer's limiter
+// should only ever catch the rare pile-up.
+constexpr float kPeakDb = -9.0f;
 
 // A falling-pitch sine: the thump under every gun shot and impact.
 class Thump {

@@ -31,7 +31,8 @@ public:
     static AudioClip Explosion();
 
 private:
-    // DC out, saturation by `drive` (0 for none), a short fade at the end, peak at -1 dBFS.
+    // DC out, saturation by `drive` (0 for none), a short fade at the end, peak at -9 dBFS (headroom for the
+    // mix).
     static AudioClip Finish(AudioClip clip, float drive);
 };
 

@@ -12,6 +12,9 @@ using engine::VoiceState;
 
 namespace {
 
+// The limiter holds every frame back this long before it leaves.
+constexpr size_t kLate = engine::MasterLimiter::kLookAhead;
+
 // Renders `frames` stereo frames in device-sized buffers.
 std::vector<float> RenderFrames(SoundMixer& m, int frames, int block = 512) {
     std::vector<float> out(size_t(frames) * 2);
@@ -63,7 +66,7 @@ TEST(SoundMixer, DbToGainMapsMinus80AndBelowToExactZero) {
 }
 
 TEST(SoundMixer, GroupAtMinus80IsExactSilenceAndOtherLevelsScale) {
-    auto tone = audiotest::Sine(440, 0.5, 48000, 0.9f);
+    auto tone = audiotest::Sine(440, 0.5, 48000, 0.8f);
     VoiceState v = Voice(tone);
     v.group = 0;
 
@@ -76,7 +79,7 @@ TEST(SoundMixer, GroupAtMinus80IsExactSilenceAndOtherLevelsScale) {
     half.Submit(One(v, {-6.0206f}));
     auto a = RenderFrames(full, 4096), b = RenderFrames(half, 4096);
     for (size_t i = 0; i < a.size(); i += 97) EXPECT_NEAR(b[i], a[i] * 0.5f, 1e-4f);
-    EXPECT_NEAR(audiotest::RmsDb(a, 0), 20 * std::log10(0.9 / std::sqrt(2.0)), 0.1);
+    EXPECT_NEAR(audiotest::RmsDb(a, kLate), 20 * std::log10(0.8 / std::sqrt(2.0)), 0.1);
 }
 
 TEST(SoundMixer, LowPassAt400HzTakesA10kHzToneDownByMoreThan30dB) {
@@ -130,7 +133,7 @@ TEST(SoundMixer, PitchIsThePlaybackRate) {
         v.pitch = c.pitch;
         m.Submit(One(v));
         auto out = RenderFrames(m, 110000);
-        EXPECT_NEAR(double(SilentFrom(out)), c.expectedFrames, 2.0)
+        EXPECT_NEAR(double(SilentFrom(out)), c.expectedFrames + kLate, 2.0)
             << c.clipRate << " Hz at pitch " << c.pitch;
     }
     // The frequency rises by the same factor: a 1 kHz tone comes out at 1.3 kHz.
@@ -143,8 +146,9 @@ TEST(SoundMixer, PitchIsThePlaybackRate) {
 }
 
 TEST(SoundMixer, LoopingWrapsAndOneShotsStop) {
+    // Below the limiter's ceiling, so it passes untouched.
     std::vector<float> ramp(1000);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i) / 1000.0f;
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.8f * float(i) / 1000.0f;
     auto clip = std::make_shared<const engine::AudioClip>("ramp", ramp, 1, 48000);
 
     SoundMixer looped, once;
@@ -153,10 +157,12 @@ TEST(SoundMixer, LoopingWrapsAndOneShotsStop) {
     v.loop = true;
     looped.Submit(One(v));
     auto a = RenderFrames(looped, 3500), b = RenderFrames(once, 3500);
-    for (size_t f = 0; f < 3500; ++f) {
-        ASSERT_EQ(a[2 * f], ramp[f % 1000]) << f;
-        ASSERT_EQ(a[2 * f + 1], ramp[f % 1000]) << f;  // mono feeds both sides
-        ASSERT_EQ(b[2 * f], f < 1000 ? ramp[f] : 0.0f) << f;
+    for (size_t f = 0; f < kLate; ++f) ASSERT_EQ(a[2 * f], 0.0f) << f;
+    for (size_t f = kLate; f < 3500; ++f) {
+        const size_t g = f - kLate;
+        ASSERT_EQ(a[2 * f], ramp[g % 1000]) << f;
+        ASSERT_EQ(a[2 * f + 1], ramp[g % 1000]) << f;  // mono feeds both sides
+        ASSERT_EQ(b[2 * f], g < 1000 ? ramp[g] : 0.0f) << f;
     }
     double pos = 0;
     bool finished = false;
@@ -198,12 +204,13 @@ TEST(SoundMixer, ResubmittingAVoiceContinuesItAndANewIdRestarts) {
     ASSERT_TRUE(resubmitted.ReportedPosition(4, &pos));
     EXPECT_EQ(pos, 16.0);
 
-    // A voice left out of the snapshot stops at once.
+    // A voice left out of the snapshot stops at once (heard once the limiter's look-ahead is out).
     resubmitted.Submit(MixerState{});
-    for (float s : RenderFrames(resubmitted, 512)) ASSERT_EQ(s, 0.0f);
+    auto after = RenderFrames(resubmitted, 512);
+    for (size_t i = 2 * kLate; i < after.size(); ++i) ASSERT_EQ(after[i], 0.0f) << i;
 }
 
-TEST(SoundMixer, VoicesSumVolumeScalesAndTheOutputIsClamped) {
+TEST(SoundMixer, VoicesSumVolumeScalesAndTheOutputIsLimited) {
     SoundMixer m;
     MixerState s;
     VoiceState a = Voice(audiotest::Constant(0.3f, 4800), 1);
@@ -212,10 +219,13 @@ TEST(SoundMixer, VoicesSumVolumeScalesAndTheOutputIsClamped) {
     s.voices = {a, b};
     m.Submit(s);
     auto out = RenderFrames(m, 512);
-    EXPECT_FLOAT_EQ(out[100], 0.45f);
+    EXPECT_FLOAT_EQ(out[2 * (kLate + 50)], 0.45f);
 
+    // Far too loud: held at the limiter's ceiling, never flattened on full scale.
     SoundMixer loud;
     a.volume = 10.0f;
     loud.Submit(One(a));
-    EXPECT_EQ(RenderFrames(loud, 512)[100], 1.0f);
+    auto limited = RenderFrames(loud, 2048);
+    for (float v : limited) ASSERT_LE(std::abs(v), engine::MasterLimiter::kCeiling + 1e-6f);
+    EXPECT_NEAR(limited[2 * 1000], engine::MasterLimiter::kCeiling, 1e-3f);
 }

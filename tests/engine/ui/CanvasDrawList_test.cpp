@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/CustomMeshGraphic.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -150,4 +151,31 @@ TEST(CanvasDrawList, ButtonTintAndToggleMarkAlphaReachTheColour) {
     img->SetMarkAlpha(0.0f);
     CanvasDrawListBuilder::Build(ui.scene, list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(CanvasDrawList, ARectMaskClipsWhatIsDrawnBelowItButNotItselfNorWhatFollows) {
+    UiScene ui;  // the canvas is the screen's size, its centre at the screen's centre
+    const Vector2 c{float(Screen::width()) / 2, float(Screen::height()) / 2};
+    Image* box = ui.ImageAt("box", {0, 0}, {200, 100});
+    box->gameObject()->AddComponent<RectMask>();
+    ui.ImageAt("line", {0, 80}, {200, 100}, box->transform());  // half outside the box
+    ui.ImageAt("after", {0, 0}, {50, 50});
+    Image* off = ui.ImageAt("off", {0, 0}, {200, 100});
+    off->gameObject()->AddComponent<RectMask>()->SetEnabled(false);
+    ui.ImageAt("off_child", {0, 0}, {50, 50}, off->transform());
+
+    UiDrawList list;
+    CanvasDrawListBuilder::Build(ui.scene, list);
+    ASSERT_EQ(DrawOrder(ui.scene, list),
+              (std::vector<std::string>{"box", "line", "after", "off", "off_child"}));
+    const auto& cmd = list.commands();
+    EXPECT_EQ(cmd[0].clip, -1) << "the mask's own image";
+    ASSERT_GE(cmd[1].clip, 0);
+    const Rect clip = list.clips()[size_t(cmd[1].clip)];
+    EXPECT_FLOAT_EQ(clip.xMin(), c.x - 100);
+    EXPECT_FLOAT_EQ(clip.yMin(), c.y - 50);
+    EXPECT_FLOAT_EQ(clip.width, 200);
+    EXPECT_FLOAT_EQ(clip.height, 100);
+    EXPECT_EQ(cmd[2].clip, -1);
+    EXPECT_EQ(cmd[4].clip, -1) << "a disabled mask clips nothing";
 }

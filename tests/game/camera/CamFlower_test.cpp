@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/GameObject.h"
 #include "game/GameController.h"
@@ -153,6 +154,72 @@ TEST_F(CamFlowerTest, RecoilKicksBackAndReturns) {
     EXPECT_NEAR(camera->localPosition().z, 0.0f, 1e-4f);
     game.StepSeconds(1.5);
     EXPECT_LT(engine::Quaternion::Angle(camera->localRotation(), engine::Quaternion::identity()), 0.01f);
+}
+
+}  // namespace ironlane
+
+namespace ironlane {
+
+// The normal driving view keeps the whole tank on the screen with the tank steered to either edge
+// of its lane (x = ±5), at the phone's size and at the window's half size.
+TEST(CamFlowerFraming, TheWholeTankStaysOnScreenAtBothLaneEdges) {
+    for (auto [w, h] : {std::pair{1080, 2340}, std::pair{540, 1170}}) {
+        GameHarness::Config config;
+        config.screenWidth = w;
+        config.screenHeight = h;
+        GameHarness game(config);
+        game.Step(2);
+        ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+        ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+        game.StepSeconds(2.5);  // the game-start glide to the normal view is over
+        auto* cam = game.scene().Find("Main Camera")->GetComponent<engine::Camera>();
+        engine::GameObject* tank = game.scene().Find("Player");
+        ASSERT_TRUE(cam && tank);
+        EXPECT_FLOAT_EQ(cam->fieldOfView(), 72.0f);
+        // The corners of every part of the tank's model (each primitive fits its unit box).
+        std::vector<engine::Vector3> corners;
+        std::vector<engine::Transform*> open{tank->transform()};
+        while (!open.empty()) {
+            engine::Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject()->name() == "PlayerHUD" || !t->gameObject()->activeSelf()) continue;
+            if (auto* mesh = t->gameObject()->GetComponent<engine::MeshRenderer>()) {
+                // A cylinder stands two units tall.
+                const float hy = mesh->primitive() == engine::PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-hy, hy})
+                        for (float z : {-0.5f, 0.5f}) corners.push_back(t->TransformPoint({x, y, z}));
+            }
+            for (engine::Transform* c : t->children()) open.push_back(c);
+        }
+        ASSERT_GT(corners.size(), 8u);
+        const engine::Vector3 at = tank->transform()->position();
+        // At each edge driving straight, and still turned towards it as far as the tank turns.
+        struct Pose {
+            float x, yawDegrees;
+        } poses[] = {{-5, 0}, {5, 0}, {-5, -40}, {5, 40}};
+        for (const Pose& pose : poses) {
+            const float c = std::cos(pose.yawDegrees * 3.14159265f / 180.0f);
+            const float sn = std::sin(pose.yawDegrees * 3.14159265f / 180.0f);
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (engine::Vector3 p : corners) {
+                const engine::Vector3 d = p - at;
+                const engine::Vector3 s =
+                    cam->WorldToScreenPoint({pose.x + d.x * c + d.z * sn, p.y, at.z - d.x * sn + d.z * c});
+                ASSERT_GT(s.z, 0.0f);
+                left = std::min(left, s.x), right = std::max(right, s.x);
+                bottom = std::min(bottom, s.y), top = std::max(top, s.y);
+            }
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at x " + std::to_string(pose.x) +
+                         ", turned " + std::to_string(pose.yawDegrees));
+            EXPECT_GE(left, 0.0f);
+            EXPECT_LE(right, float(w));
+            EXPECT_GE(bottom, 0.0f);
+            EXPECT_LE(top, float(h));
+            // Still a tank, not a speck: at least a sixth of the screen's width.
+            EXPECT_GT(right - left, float(w) / 6.0f);
+        }
+    }
 }
 
 }  // namespace ironlane

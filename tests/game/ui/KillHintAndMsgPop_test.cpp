@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/FadeGroup.h"
@@ -34,6 +35,7 @@ TEST(KillHintText, NamesTheHitAndTruncatesThePoints) {
 class HintsTest : public ::testing::Test {
 protected:
     static constexpr const char* kCannonList = "Canvas/Game/PlayerCtrl/PlayerTankAim/KillsHolder";
+    static constexpr float kLineWidth = 400.0f, kLineHeight = 52.0f;  // the scene's template
     GameHarness game;
 
     void SetUp() override {
@@ -85,7 +87,7 @@ TEST_F(HintsTest, TwoHitsShowTwoLinesNewestOnTopEachGoneOnItsOwnTimer) {
 
     // The older line grew to the template's size within 0.2 s and has started to fade after 1 s.
     auto* rect = dynamic_cast<engine::RectTransform*>(older->transform());
-    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 64.0f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, kLineHeight);
     game.StepSeconds(0.7);  // 1.2 s after the first hit
     EXPECT_LT(older->GetComponent<engine::FadeGroup>()->alpha(), 0.9f);
     EXPECT_FLOAT_EQ(newer->GetComponent<engine::FadeGroup>()->alpha(), 1.0f);
@@ -103,10 +105,10 @@ TEST_F(HintsTest, ALineOpensFromZeroHeight) {
     ASSERT_EQ(lines.size(), 1u);
     auto* rect = dynamic_cast<engine::RectTransform*>(lines[0]->transform());
     EXPECT_FLOAT_EQ(rect->sizeDelta().y, 0.0f);
-    EXPECT_FLOAT_EQ(rect->sizeDelta().x, 520.0f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta().x, kLineWidth);
     game.Step(3);
     EXPECT_GT(rect->sizeDelta().y, 0.0f);
-    EXPECT_LT(rect->sizeDelta().y, 64.0f);
+    EXPECT_LT(rect->sizeDelta().y, kLineHeight);
 }
 
 TEST_F(HintsTest, PopUpsFadeInAndAreGoneAfterTheirWaitPlusHalfASecondEachOnItsOwnTimer) {
@@ -141,6 +143,39 @@ TEST_F(HintsTest, APopUpOutlivesItsWaitByHalfASecond) {
     EXPECT_TRUE(pop);
     game.StepSeconds(0.1);
     EXPECT_FALSE(pop);
+}
+
+// Wherever a cursor stands, its list lies wholly on the screen: beside the cursor on the right
+// where there is room, on its left near the right edge, slid in at the top and bottom.
+TEST_F(HintsTest, TheListsStayOnTheScreenWhereverTheirCursorIs) {
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    struct Case {
+        float x, y;
+        enum Side { Right, Left, Either } side;
+    } cases[] = {
+        {540, 1400, Case::Right}, {100, 1200, Case::Right},  {1000, 1200, Case::Left},
+        {1060, 2330, Case::Left}, {20, 10, Case::Right},     {540, 2340, Case::Either},
+        {700, 40, Case::Either},  {-50, 3000, Case::Either},
+    };
+    for (const char* cursor :
+         {"Canvas/Game/PlayerCtrl/PlayerTankAim", "Canvas/Game/PlayerCtrl/PlayerMGAim"}) {
+        auto* c = dynamic_cast<engine::RectTransform*>(game.Find(cursor)->transform());
+        auto* list = game.Find(std::string(cursor) + "/KillsHolder")->GetComponent<PlayerKillHint>();
+        auto* box = dynamic_cast<engine::RectTransform*>(list->transform());
+        ASSERT_TRUE(c && list && box);
+        for (const Case& k : cases) {
+            c->SetAnchoredPosition({k.x, k.y});
+            list->KeepOnScreen();
+            const engine::Rect r = box->worldRect(), at = c->worldRect();
+            SCOPED_TRACE(std::string(cursor) + " at " + std::to_string(k.x) + ", " + std::to_string(k.y));
+            EXPECT_GE(r.xMin(), -0.01f);
+            EXPECT_LE(r.xMax(), w + 0.01f);
+            EXPECT_GE(r.yMin(), -0.01f);
+            EXPECT_LE(r.yMax(), h + 0.01f);
+            if (k.side == Case::Right) EXPECT_GE(r.xMin(), at.xMax());
+            if (k.side == Case::Left) EXPECT_LE(r.xMax(), at.xMin());
+        }
+    }
 }
 
 }  // namespace
