@@ -9,20 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "GameBinary.h"
 #include "support/GameHarness.h"
 
 namespace ironlane {
 namespace {
 
+using e2e::TempPath;
+
 constexpr const char* kOffer = "Canvas/UI/WatchADExLifeUI";
 constexpr const char* kWatch = "Canvas/UI/WatchADExLifeUI/btn_AD_MoreLife";
 constexpr const char* kGiveUp = "Canvas/UI/WatchADExLifeUI/btn_back";
-
-std::string TempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" +
-           name;
-}
 
 // One snapshot of the dump, reduced to what the offer is about.
 struct Snap {
@@ -152,7 +149,9 @@ TEST_F(ExtraLifeRun, AWatchedVideoGivesOneTankThatDrivesInAndItsLossEndsTheGame)
     for (const Snap& s : run) {
         if (s.frame < granted) continue;
         EXPECT_FALSE(s.offer) << "no second offer, frame " << s.frame;
-        if (s.frame < over) EXPECT_LE(s.playerLife, 1) << "exactly one tank, frame " << s.frame;
+        if (s.frame < over) {
+            EXPECT_LE(s.playerLife, 1) << "exactly one tank, frame " << s.frame;
+        }
     }
     EXPECT_FALSE(run.back().isGaming);
     EXPECT_EQ(LogCount(run.back(), "rewardedVideo*** 放完了"), 1u) << "one video, heard once by the offer";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBinary.h"
 #include "ScratchDir.h"
 #include "engine/app/InputScript.h"
 #include "support/GameHarness.h"
@@ -16,15 +17,9 @@
 namespace ironlane {
 namespace {
 
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane " + args + " >/dev/null 2>&1";
-    return std::system(cmd.c_str());
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
+using e2e::FindObject;
+using e2e::ReadFile;
+using e2e::RunBinary;
 
 // Writes a play as an input script. Points are given on the 1080 × 2340 reference screen and
 // land at the same place of the script's screen, where the pad sits at y 330 and the aim stick
@@ -120,12 +115,6 @@ std::vector<std::string> EventLines(const std::string& path) {
     return lines;
 }
 
-const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
 int LogCount(const engine::Json& dump, const std::string& line) {
     int n = 0;
     for (const auto& l : dump["log"])
@@ -157,14 +146,14 @@ protected:
 
 TEST_F(GunsReplay, TheSameScriptGivesTheSameDumpAndThePlayHappened) {
     const std::string a = File("a.json"), b = File("b.json"), every = File("every.jsonl");
-    ASSERT_EQ(RunGame(Headless(script, "--dump " + a)), 0);
-    ASSERT_EQ(RunGame(Headless(script, "--dump " + b)), 0);
+    ASSERT_EQ(RunBinary(Headless(script, "--dump " + a)), 0);
+    ASSERT_EQ(RunBinary(Headless(script, "--dump " + b)), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, ReadFile(b)) << "two replays of one script differ";
 
     // What the play did, frame by frame: two shells, a burst of the guns, a swerve.
-    ASSERT_EQ(RunGame(Headless(script, "--dump " + every + " --dump-every 5")), 0);
+    ASSERT_EQ(RunBinary(Headless(script, "--dump " + every + " --dump-every 5")), 0);
     std::vector<engine::Json> dumps = GameHarness::ReadDumpFile(every);
     ASSERT_GT(dumps.size(), 100u);
     int shots = 0, burstFrames = 0;
@@ -190,8 +179,8 @@ TEST_F(GunsReplay, TheSameScriptGivesTheSameDumpAndThePlayHappened) {
 
 TEST_F(GunsReplay, ARecordingOfTheRunReplaysToTheSameDump) {
     const std::string rec = File("rec.jsonl"), a = File("ra.json"), b = File("rb.json");
-    ASSERT_EQ(RunGame(Headless(script, "--record " + rec + " --dump " + a)), 0);
-    ASSERT_EQ(RunGame(Headless(rec, "--dump " + b)), 0);
+    ASSERT_EQ(RunBinary(Headless(script, "--record " + rec + " --dump " + a)), 0);
+    ASSERT_EQ(RunBinary(Headless(rec, "--dump " + b)), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, ReadFile(b));
@@ -214,9 +203,9 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     setenv("ASAN_OPTIONS",
            (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     Finished();
-    const int windowed = RunGame("--screen " + std::to_string(kWindowWidth) + "x" +
-                                 std::to_string(kWindowHeight) + " --settings " + settings + " --input " +
-                                 play + " --record " + rec + " --frames " + std::to_string(kWindowFrames));
+    const int windowed = RunBinary("--screen " + std::to_string(kWindowWidth) + "x" +
+                                   std::to_string(kWindowHeight) + " --settings " + settings + " --input " +
+                                   play + " --record " + rec + " --frames " + std::to_string(kWindowFrames));
     if (asan)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
@@ -233,9 +222,9 @@ TEST_F(GunsReplay, AWindowedRecordingReplaysHeadless) {
     const std::string replay = "--headless --settings " + settings + " --input " + rec + " --frames " +
                                std::to_string(kWindowFrames);
     Finished();
-    ASSERT_EQ(RunGame(replay + " --dump " + a), 0);
+    ASSERT_EQ(RunBinary(replay + " --dump " + a), 0);
     Finished();
-    ASSERT_EQ(RunGame(replay + " --dump " + b), 0);
+    ASSERT_EQ(RunBinary(replay + " --dump " + b), 0);
     const std::string da = ReadFile(a);
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, ReadFile(b));

@@ -5,27 +5,15 @@
 #include <fstream>
 #include <string>
 
+#include "GameBinary.h"
 #include "support/GameHarness.h"
 
 namespace ironlane {
 namespace {
 
-std::string TempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" +
-           name;
-}
-
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless " + args + " 2>/dev/null";
-    return std::system(cmd.c_str());
-}
-
-const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using e2e::FindObject;
+using e2e::RunGame;
+using e2e::TempPath;
 
 }  // namespace
 

@@ -6,29 +6,18 @@
 #include <fstream>
 #include <string>
 
+#include "GameBinary.h"
 #include "ScratchDir.h"
 #include "support/GameHarness.h"
 
 namespace ironlane {
 namespace {
 
+using e2e::FindObject;
+using e2e::ReadFile;
+using e2e::RunGame;
+
 constexpr const char* kMusic = "Canvas/UI/Sound&Music/togs/tog_music";
-
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless " + args + " 2>/dev/null";
-    return std::system(cmd.c_str());
-}
-
-const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(SoundSettingsRun, MusicSwitchedOffIsStoredAndRestoredInTheNextRun) {
     testsupport::ScratchDir dir;
@@ -40,13 +29,13 @@ TEST(SoundSettingsRun, MusicSwitchedOffIsStoredAndRestoredInTheNextRun) {
 
     const std::string first = (dir / "first.json").string();
     ASSERT_EQ(RunGame("--settings " + settings + " --input " + script + " --frames 30 --dump " + first), 0);
-    engine::Json stored = engine::Json::parse(Read(settings));
+    engine::Json stored = engine::Json::parse(ReadFile(settings));
     EXPECT_EQ(stored, engine::Json({{"bgm_mute", 0}})) << "only the switch that changed is stored";
 
     // The next run: no input at all. The panel's first frame comes with the title.
     const std::string second = (dir / "second.json").string();
     ASSERT_EQ(RunGame("--settings " + settings + " --frames 3 --dump " + second), 0);
-    engine::Json dump = engine::Json::parse(Read(second));
+    engine::Json dump = engine::Json::parse(ReadFile(second));
     const engine::Json* music = FindObject(dump, kMusic);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["components"]["Toggle"]["isOn"], false);

@@ -5,27 +5,16 @@
 #include <fstream>
 #include <string>
 
+#include "GameBinary.h"
 #include "ScratchDir.h"
 #include "support/GameHarness.h"
 
 namespace ironlane {
 namespace {
 
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(IRONLANE_BINARY_DIR) + "/ironlane --headless " + args + " 2>/dev/null";
-    return std::system(cmd.c_str());
-}
-
-const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using e2e::FindObject;
+using e2e::ReadFile;
+using e2e::RunGame;
 
 // Start, take a card, let the camera arrive, then one tap in the open screen (a machine-gun order).
 std::string Script(const testsupport::ScratchDir& dir) {
@@ -64,7 +53,7 @@ TEST(TutorialRun, AQuitAfterTheMachineGunStepResumesAtTheMainGunStepAtTheNextFir
     EXPECT_EQ((*overlay)["active"], true);
     EXPECT_EQ((*overlay)["components"]["HollowOutMask"]["_target"], "Canvas/Tutorial/t_fire");
     EXPECT_EQ(last["state"]["Tutorial_state"]["tutorLv"], 3);
-    EXPECT_EQ(engine::Json::parse(Read(dir / "settings.json"))["tutor"], 3);
+    EXPECT_EQ(engine::Json::parse(ReadFile(dir / "settings.json"))["tutor"], 3);
 }
 
 TEST(TutorialRun, AFinishedTutorialNeverShowsItsOverlayInALaterRun) {
@@ -75,7 +64,7 @@ TEST(TutorialRun, AFinishedTutorialNeverShowsItsOverlayInALaterRun) {
     for (const engine::Json& d : dumps)
         EXPECT_EQ((*FindObject(d, "Canvas/Tutorial"))["active"], false) << d["frame"];
     EXPECT_EQ(dumps.back()["state"]["GameController"]["isGaming"], true);
-    EXPECT_EQ(engine::Json::parse(Read(dir / "settings.json"))["tutor"], 5);
+    EXPECT_EQ(engine::Json::parse(ReadFile(dir / "settings.json"))["tutor"], 5);
 }
 
 }  // namespace
