@@ -172,8 +172,12 @@ TEST_F(HintsTest, TheListsStayOnTheScreenWhereverTheirCursorIs) {
             EXPECT_LE(r.xMax(), w + 0.01f);
             EXPECT_GE(r.yMin(), -0.01f);
             EXPECT_LE(r.yMax(), h + 0.01f);
-            if (k.side == Case::Right) EXPECT_GE(r.xMin(), at.xMax());
-            if (k.side == Case::Left) EXPECT_LE(r.xMax(), at.xMin());
+            if (k.side == Case::Right) {
+                EXPECT_GE(r.xMin(), at.xMax());
+            }
+            if (k.side == Case::Left) {
+                EXPECT_LE(r.xMax(), at.xMin());
+            }
         }
     }
 }

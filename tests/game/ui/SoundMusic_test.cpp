@@ -83,7 +83,9 @@ TEST(SoundMusic, OnlyAStoredZeroTurnsASwitchOffAtThePanelsFirstFrame) {
         EXPECT_EQ(Level(sfx(), "sfx"), c.db) << what;
         // A stored 0 is written again by the switch's handler; nothing else is written.
         EXPECT_EQ(store().HasKey("bgm_mute"), c.stored.has_value()) << what;
-        if (c.stored) EXPECT_EQ(store().GetInt("bgm_mute"), *c.stored) << what;
+        if (c.stored) {
+            EXPECT_EQ(store().GetInt("bgm_mute"), *c.stored) << what;
+        }
     }
 }
 

@@ -111,8 +111,10 @@ TEST_F(ATGunTest, TheLaunchEventIsAddedOnceAndReachesEveryGunAndEachLaunchPlaysO
     EXPECT_FLOAT_EQ(clip->events()[0].time, EnemyATGun::kLaunchTime);
     EXPECT_EQ(clip->events()[0].function, "LaunchRocket");
     // One clip asset behind every gun, the bunker's side guns too.
-    for (EnemyATGun* g : {guns[1], guns[2], bunker->aTGun_L, bunker->aTGun_R})
-        if (g->anim) EXPECT_EQ(g->anim->GetClip(EnemyATGun::kAtkClip), clip);
+    for (EnemyATGun* g : {guns[1], guns[2], bunker->aTGun_L, bunker->aTGun_R}) {
+        ASSERT_NE(g->anim, nullptr);
+        EXPECT_EQ(g->anim->GetClip(EnemyATGun::kAtkClip), clip);
+    }
 
     // A gun made after the event was added fires it too.
     auto* later = SpawnEnemy<EnemyATGun>(kATGun, {0, 0, kTankFront + 60});

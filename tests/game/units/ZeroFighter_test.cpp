@@ -87,7 +87,9 @@ TEST_F(ZeroFighterTest, APlaneShotDownInItsPullUpGoesAtOnceAndTheOldTimerLapses)
 
     // The next spawn (the same object where pools reuse them) is not taken by the first timer.
     EnemyZeroFighter* again = Plane({0, 0, 300});
-    if (kPoolsReuse) EXPECT_EQ(again, p);
+    if (kPoolsReuse) {
+        EXPECT_EQ(again, p);
+    }
     EXPECT_FALSE(again->pullUp);
     game.StepSeconds(2.0);
     EXPECT_TRUE(Spawned(again));
