@@ -16,9 +16,11 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -56,6 +58,9 @@ constexpr float kMusicNormal = 0.5f;
 constexpr float kMusicQuiet = 0.1f;
 // The tutorial's repair level: a repair press closes it.
 constexpr int kTutorialRepairLevel = 4;
+// The display floats over the tank for the chase view; the aim view's camera sits about 7 units
+// from it, where it would fill the middle of the picture, so nearer than this it is not drawn.
+constexpr float kHudHideDistance = 12.0f;
 // While the tutorial has not passed this level the tank starts damaged.
 constexpr int kTutorialFullHpLevel = 4;
 constexpr float kTutorialStartHp = 80.0f;
@@ -196,6 +201,7 @@ void PlayerTankUnit::Awake() {
 
     tanke_mash = GameTools::FindObject<engine::Transform>(transform(), "TankFree_Green");
     hud = GameTools::FindObject(transform(), "PlayerHUD");
+    hudCanvas = hud ? hud->GetComponent<engine::Canvas>() : nullptr;
 
     // The icons switched on now, in hierarchy order, without the holder's own image.
     lifes.clear();
@@ -480,6 +486,12 @@ void PlayerTankUnit::RefreshDisplay() {
         mg_cdfill->SetColor(engine::Color{1.0f, 1.0f - v, 1.0f - v, 1.0f});
     }
     if (txt_hp) txt_hp->SetText(engine::NumberFormat::Format(now_hp, "#0.0"));
+    if (hudCanvas)
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            const Vector3 d = cam->transform()->position() - hudCanvas->transform()->position();
+            const bool show = d.sqrMagnitude() > kHudHideDistance * kHudHideDistance;
+            if (hudCanvas->enabled() != show) hudCanvas->SetEnabled(show);
+        }
 }
 
 // --- helpers -----------------------------------------------------------------------------------------

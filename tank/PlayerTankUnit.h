@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animation;
+class Canvas;
 class Collider;
 class FadeGroup;
 class Image;
@@ -83,6 +84,7 @@ public:
     engine::Collider* self_col = nullptr;
     engine::Transform* tanke_mash = nullptr;  // the visible model
     engine::GameObject* hud = nullptr;        // the world-space display
+    engine::Canvas* hudCanvas = nullptr;      // its canvas, not drawn while the camera is close
     std::vector<engine::Image*> lifes;        // the life icons, in order
 
     // --- tuning (TankParamCfg and SkillCfg set most of it every game) -----------------------------

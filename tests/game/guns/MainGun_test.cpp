@@ -6,6 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "game/Const.h"
@@ -74,6 +75,21 @@ TEST_F(MainGunTest, OnePixelMoveAimsAndItsReleaseFiresOneTrailedShellNotTheGuns)
     const Vector3 from = shell->transform()->position();
     game.Step(3);
     EXPECT_GT(shell->transform()->position().z, from.z + 1.0f);
+}
+
+// The tank's own health display floats over it in the driving view; in the close aim view it
+// would fill the middle of the picture, so it is not drawn there, and is again once the view is back.
+TEST_F(MainGunTest, TheTanksOwnDisplayIsNotDrawnInTheCloseAimView) {
+    StartGame();
+    auto* display = static_cast<engine::Canvas*>(game.FindComponent("Player/PlayerHUD", "Canvas"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->enabled()) << "shown while driving";
+    StartAim(kStickX, kStickY, 30);
+    EXPECT_FALSE(display->enabled()) << "hidden in the aim view";
+    Release(kStickX + 1.0f, kStickY);
+    game.StepSeconds(3.0);
+    EXPECT_TRUE(display->enabled()) << "shown again in the driving view";
+    EXPECT_TRUE(display->gameObject()->activeInHierarchy()) << "the display itself stays switched on";
 }
 
 TEST_F(MainGunTest, TheShellLeavesAlongTheMuzzleWhateverTheReleaseCarries) {
