@@ -1,0 +1,197 @@
+// The Ironlane page: checks for WebGL 2, shows a loading bar while the game and its data download,
+// starts the game with options from the URL, and offers what tests and tools need on
+// window.ironlane (the run's state, the JSON dump, screenshots).
+//
+// URL parameters, in the desktop command line's words: seed, frames, seconds, dt, lang, ads,
+// screen (WxH), dump-every; input=URL replays an input script (at the fixed frame time, on the
+// script's screen); dump=1 writes the JSON dump, read back with ironlane.dump().
+(function () {
+  'use strict';
+  var params = new URLSearchParams(window.location.search);
+  var overlay = document.getElementById('overlay');
+  var fill = document.getElementById('fill');
+  var statusLine = document.getElementById('status');
+  var canvas = document.getElementById('canvas');
+
+  var state = {
+    phase: 'loading',   // loading, running, finished, failed
+    startedMs: performance.now(),
+    firstFrameMs: null,
+    error: null,
+    dumpPath: null,
+    messages: [],
+  };
+  var waiters = {finished: [], firstFrame: [], screenshot: []};
+  function settle(list, value) { while (list.length) list.shift()(value); }
+
+  function fail(message) {
+    state.phase = 'failed';
+    state.error = message;
+    overlay.classList.remove('gone');
+    overlay.classList.add('failed');
+    statusLine.textContent = message;
+    settle(waiters.finished, null);
+    settle(waiters.firstFrame, null);
+  }
+
+  function hasWebGL2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // No scrolling, zooming or pull-to-refresh from a touch anywhere on the page.
+  ['touchstart', 'touchmove', 'touchend', 'gesturestart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, {passive: false});
+  });
+
+  // A fixed screen (a replay's) keeps its aspect on the page, centred.
+  var fixedScreen = null;
+  function fitCanvas() {
+    if (!fixedScreen) return;
+    var w = window.innerWidth, h = window.innerHeight;
+    var scale = Math.min(w / fixedScreen[0], h / fixedScreen[1]);
+    var cw = Math.floor(fixedScreen[0] * scale), ch = Math.floor(fixedScreen[1] * scale);
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.floor((w - cw) / 2) + 'px';
+    canvas.style.top = Math.floor((h - ch) / 2) + 'px';
+  }
+  window.addEventListener('resize', fitCanvas);
+
+  function logLine(text) {
+    state.messages.push(text);
+    if (/^ironlane:|\bERROR\b/.test(text)) console.error(text);
+    else if (/\bWARN\b/.test(text)) console.warn(text);
+    else console.log(text);
+  }
+
+  function args() {
+    var out = [];
+    var names = ['seed', 'frames', 'seconds', 'dt', 'lang', 'ads', 'screen', 'dump-every'];
+    names.forEach(function (name) {
+      if (params.has(name)) out.push('--' + name, params.get(name));
+    });
+    if (params.has('input')) out.push('--input', '/replay/input.jsonl');
+    if (params.get('dump') === '1') out.push('--dump', '/out/dump.json');
+    return out;
+  }
+
+  function fetchText(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+      return r.text();
+    });
+  }
+
+  var Module = {
+    canvas: canvas,
+    noInitialRun: true,
+    print: logLine,
+    printErr: logLine,
+    // Emscripten reports the data package's download as "Downloading data... (loaded/total)".
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) {
+        fill.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + '%';
+        statusLine.textContent = 'Loading ' + Math.round(Number(m[1]) / 1048576 * 10) / 10 + ' / ' +
+          Math.round(Number(m[2]) / 1048576 * 10) / 10 + ' MB';
+      } else if (text) {
+        statusLine.textContent = text.replace(/\.\.\./g, '…');
+      }
+    },
+    onAbort: function (what) { fail('The game stopped: ' + what); },
+    onIronlane: function (name, detail) {
+      if (name === 'first-frame') {
+        state.phase = 'running';
+        state.firstFrameMs = performance.now() - state.startedMs;
+        overlay.classList.add('gone');
+        settle(waiters.firstFrame, state.firstFrameMs);
+      } else if (name === 'finished') {
+        state.phase = 'finished';
+        state.dumpPath = detail || null;
+        settle(waiters.finished, state.dumpPath);
+      } else if (name === 'screenshot') {
+        if (waiters.screenshot.length) {
+          settle(waiters.screenshot, detail);
+        } else {
+          // F12: the player's own screenshot, offered as a download.
+          var blob = new Blob([Module.FS.readFile(detail)], {type: 'image/png'});
+          var link = document.createElement('a');
+          link.href = URL.createObjectURL(blob);
+          link.download = 'ironlane.png';
+          link.click();
+          setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+        }
+      } else if (name === 'error') {
+        fail(detail);
+      }
+    },
+    onRuntimeInitialized: function () {
+      statusLine.textContent = 'Starting…';
+      fill.style.width = '100%';
+      var ready = Promise.resolve();
+      if (params.has('input')) {
+        ready = fetchText(params.get('input')).then(function (text) {
+          Module.FS.mkdirTree('/replay');
+          Module.FS.writeFile('/replay/input.jsonl', text);
+          try {
+            var header = JSON.parse(text.split('\n')[0]);
+            if (header.screen) fixedScreen = header.screen;
+          } catch (e) { /* the game says what is wrong with the script */ }
+        });
+      }
+      ready.then(function () {
+        if (params.has('screen')) fixedScreen = params.get('screen').split('x').map(Number);
+        fitCanvas();
+        if (params.get('dump') === '1') Module.FS.mkdirTree('/out');
+        var code = Module.callMain(args());
+        if (code && state.phase !== 'failed') fail('The game could not start (see the console).');
+      }).catch(function (e) { fail(String(e.message || e)); });
+    },
+  };
+  window.Module = Module;
+
+  // What tests and tools can ask the page.
+  window.ironlane = {
+    state: state,
+    firstFrame: function () {
+      return state.firstFrameMs !== null ? Promise.resolve(state.firstFrameMs)
+        : new Promise(function (resolve) { waiters.firstFrame.push(resolve); });
+    },
+    finished: function () {
+      return state.phase === 'finished' || state.phase === 'failed' ? Promise.resolve(state.dumpPath)
+        : new Promise(function (resolve) { waiters.finished.push(resolve); });
+    },
+    // The JSON dump's text (the desktop's --dump format), once the run has finished.
+    dump: function () {
+      return state.dumpPath ? Module.FS.readFile(state.dumpPath, {encoding: 'utf8'}) : null;
+    },
+    // A PNG of the next frame the game draws, as a data URL.
+    screenshot: function () {
+      return new Promise(function (resolve) {
+        waiters.screenshot.push(function (path) {
+          var bytes = Module.FS.readFile(path);
+          var binary = '';
+          for (var i = 0; i < bytes.length; i += 0x8000)
+            binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          resolve('data:image/png;base64,' + btoa(binary));
+        });
+        Module.ccall('ironlane_request_screenshot', null, ['string'], ['/screenshots/page.png']);
+      });
+    },
+  };
+
+  if (!hasWebGL2()) {
+    fail('Ironlane needs WebGL 2, which this browser does not offer (or has switched off). ' +
+      'Try a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
+    return;
+  }
+  var script = document.createElement('script');
+  script.src = 'ironlane.js';
+  script.async = true;
+  script.onerror = function () { fail('The game could not be downloaded. Check the connection and reload.'); };
+  document.body.appendChild(script);
+})();
