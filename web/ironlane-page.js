@@ -4,7 +4,8 @@
 //
 // URL parameters, in the desktop command line's words: seed, frames, seconds, dt, lang, ads,
 // screen (WxH), dump-every; input=URL replays an input script (at the fixed frame time, on the
-// script's screen); dump=1 writes the JSON dump, read back with ironlane.dump().
+// script's screen; fast=1 steps it as fast as it goes, drawing once an animation frame); dump=1
+// writes the JSON dump, read back with ironlane.dump().
 (function () {
   'use strict';
   var params = new URLSearchParams(window.location.search);
@@ -147,6 +148,7 @@
         if (params.has('screen')) fixedScreen = params.get('screen').split('x').map(Number);
         fitCanvas();
         if (params.get('dump') === '1') Module.FS.mkdirTree('/out');
+        if (params.get('fast') === '1') Module.ccall('ironlane_fast_replay', null, [], []);
         var code = Module.callMain(args());
         if (code && state.phase !== 'failed') fail('The game could not start (see the console).');
       }).catch(function (e) { fail(String(e.message || e)); });
@@ -168,6 +170,11 @@
     // The JSON dump's text (the desktop's --dump format), once the run has finished.
     dump: function () {
       return state.dumpPath ? Module.FS.readFile(state.dumpPath, {encoding: 'utf8'}) : null;
+    },
+    // The run's snapshot now (the dump's format), parsed; null before the game has loaded.
+    snapshot: function () {
+      var text = Module.ccall('ironlane_snapshot', 'string', [], []);
+      return text ? JSON.parse(text) : null;
     },
     // A PNG of the next frame the game draws, as a data URL.
     screenshot: function () {

@@ -15,13 +15,29 @@ namespace {
 
 // Lives as long as the page: main returns while the page's frame loop goes on.
 engine::WebHost* g_host = nullptr;
+bool g_fastReplay = false;
 
 }  // namespace
 
 extern "C" {
+// The page asks, before main, for a replay stepped as fast as it goes (see WebHost).
+EMSCRIPTEN_KEEPALIVE void ironlane_fast_replay() {
+    g_fastReplay = true;
+}
+
 // The page asks for a PNG of the next frame (then "screenshot" tells it the frame is saved).
 EMSCRIPTEN_KEEPALIVE void ironlane_request_screenshot(const char* path) {
     if (g_host) g_host->RequestScreenshot(path);
+}
+
+// The run's snapshot now, in the --dump format (valid until the next call); empty before the game
+// has loaded.
+EMSCRIPTEN_KEEPALIVE const char* ironlane_snapshot() {
+    static std::string text;
+    text = g_host && g_host->run()
+               ? g_host->run()->Dump().dump(-1, ' ', false, engine::Json::error_handler_t::replace)
+               : std::string();
+    return text.c_str();
 }
 }
 
@@ -47,5 +63,6 @@ int main(int argc, char** argv) {
     options.headless = false;
     options.screenshotFile.clear();
     g_host = new engine::WebHost();
+    g_host->SetFastReplay(g_fastReplay);
     return g_host->Start(options, ironlane::RegisterGameComponents);
 }

@@ -1,8 +1,16 @@
 #include "engine/platform/web/WebCanvas.h"
 
 #include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
 
 #include <cmath>
+
+// Where the canvas's top left is in the page's viewport (CSS pixels), now.
+EM_JS(void, ironlane_canvas_origin, (const char* selector, double* x, double* y), {
+    var r = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
+    HEAPF64[x >> 3] = r.left;
+    HEAPF64[y >> 3] = r.top;
+});
 
 namespace engine {
 namespace {
@@ -102,7 +110,10 @@ bool WebCanvas::UpdateSize() {
     return true;
 }
 
-Vector2 WebCanvas::PageToPixels(double x, double y) const {
+Vector2 WebCanvas::ClientToPixels(double clientX, double clientY) const {
+    double left = 0, top = 0;
+    ironlane_canvas_origin(kSelector, &left, &top);
+    const double x = clientX - left, y = clientY - top;
     const double sx = cssW_ > 0 ? double(drawableW_) / cssW_ : 1.0;
     const double sy = cssH_ > 0 ? double(drawableH_) / cssH_ : 1.0;
     return {float(x * sx), float(double(drawableH_) - y * sy)};
@@ -128,7 +139,7 @@ EM_BOOL WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* us
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && self->primaryTouch_ < 0)
             self->primaryTouch_ = t.identifier;
         if (t.identifier != self->primaryTouch_) continue;
-        const Vector2 p = self->PageToPixels(double(t.canvasX), double(t.canvasY));
+        const Vector2 p = self->ClientToPixels(double(t.clientX), double(t.clientY));
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
                 self->Push(T::PointerDown, p);
@@ -150,7 +161,7 @@ EM_BOOL WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* us
     const EmscriptenMouseEvent& e = *event;
     using T = PlatformEvent::Type;
     if (e.button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    const Vector2 p = self->PageToPixels(double(e.canvasX), double(e.canvasY));
+    const Vector2 p = self->ClientToPixels(double(e.clientX), double(e.clientY));
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             self->mouseDown_ = true;

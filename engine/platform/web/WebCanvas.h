@@ -37,8 +37,9 @@ public:
     // True while the page is hidden (another tab, the phone's screen off).
     bool hidden() const { return hidden_; }
 
-    // Page coordinates (CSS pixels from the canvas's top left) to drawable pixels, y up.
-    Vector2 PageToPixels(double x, double y) const;
+    // A point of the page's viewport (an event's client position, CSS pixels) to drawable pixels
+    // of the canvas, y up.
+    Vector2 ClientToPixels(double clientX, double clientY) const;
 
 private:
     // Sets the drawing buffer from the canvas's size on the page; true if it changed.

@@ -80,8 +80,9 @@ int WebHost::Start(GameOptions options, GameRun::RegisterComponents registerGame
     viewport_.SetWindow(canvas_.drawableWidth(), canvas_.drawableHeight());
     options.screenWidth = viewport_.rect().width;
     options.screenHeight = viewport_.rect().height;
-    Log::Info("canvas: " + canvas_.glRenderer() + ", " + std::to_string(canvas_.drawableWidth()) + " x " +
-              std::to_string(canvas_.drawableHeight()));
+    // To the page's console, not the game's log: a replay's dump stays the desktop's.
+    std::printf("canvas: %s, %d x %d\n", canvas_.glRenderer().c_str(), canvas_.drawableWidth(),
+                canvas_.drawableHeight());
 
     if (options.settingsFile.empty()) {
         settings_.Restore();
@@ -203,6 +204,8 @@ void WebHost::Frame() {
         if (!fixedStep_) dt = std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kLongestFrame);
         lastMs_ = nowMs;
         run_->Step(dt);
+        if (fixedStep_ && fastReplay_)
+            while (!run_->finished() && emscripten_get_now() - nowMs < kFastReplayBudgetMs) run_->Step(dt);
         Draw();
         if (!drawn_) {
             drawn_ = true;

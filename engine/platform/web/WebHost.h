@@ -35,6 +35,11 @@ public:
     // exit code, after one line on stderr and an "error" event for the page.
     int Start(GameOptions options, GameRun::RegisterComponents registerGame);
 
+    // A replay steps as many frames as fit in kFastReplayBudgetMs of each animation frame and
+    // draws the last one, rather than one frame each: for tests that want a script's end quickly.
+    void SetFastReplay(bool fast) { fastReplay_ = fast; }
+    static constexpr double kFastReplayBudgetMs = 25.0;
+
     // Saves a PNG of the next frame drawn into the memory file system (then "screenshot").
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
     GameRun* run() { return run_.get(); }
@@ -59,6 +64,7 @@ private:
     WebSettingsStorage settings_{kSettingsFile, WebSettingsStorage::kDefaultKey};
     WebAudioDevice* audio_ = nullptr;  // owned by the audio system while installed
     bool fixedStep_ = false;
+    bool fastReplay_ = false;
     bool hidden_ = false;
     bool drawn_ = false;
     bool ended_ = false;
