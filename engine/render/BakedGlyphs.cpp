@@ -9,20 +9,23 @@ namespace {
 
 using nlohmann::json;
 
-// Bilinear coverage at a point of the bitmap (texel centres at .5), zero outside it.
-float Sample(const std::vector<uint8_t>& atlas, int atlasWidth, const BakedGlyphs::Bitmap& b, float x,
-             float y) {
-    x -= 0.5f;
-    y -= 0.5f;
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const float fx = x - float(x0), fy = y - float(y0);
-    auto at = [&](int px, int py) -> float {
-        if (px < 0 || py < 0 || px >= b.width || py >= b.height) return 0.0f;
-        return float(atlas[size_t(b.y + py) * size_t(atlasWidth) + size_t(b.x + px)]);
-    };
-    const float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
-    const float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
-    return top * (1 - fy) + bottom * fy;
+// Coverage of the bitmap averaged over a rectangle of it (texel units, rows from the top), each
+// texel a unit square; zero outside the bitmap.
+float AreaAverage(const std::vector<uint8_t>& atlas, int atlasWidth, const BakedGlyphs::Bitmap& b, float x0,
+                  float y0, float x1, float y1) {
+    float sum = 0.0f;
+    const int cx0 = std::max(0, int(std::floor(x0))), cx1 = std::min(b.width, int(std::ceil(x1)));
+    const int cy0 = std::max(0, int(std::floor(y0))), cy1 = std::min(b.height, int(std::ceil(y1)));
+    for (int y = cy0; y < cy1; ++y) {
+        const float wy = std::min(y1, float(y + 1)) - std::max(y0, float(y));
+        if (wy <= 0.0f) continue;
+        const uint8_t* row = &atlas[size_t(b.y + y) * size_t(atlasWidth) + size_t(b.x)];
+        for (int x = cx0; x < cx1; ++x) {
+            const float wx = std::min(x1, float(x + 1)) - std::max(x0, float(x));
+            if (wx > 0.0f) sum += wx * wy * float(row[x]);
+        }
+    }
+    return sum / ((x1 - x0) * (y1 - y0));
 }
 
 }  // namespace
@@ -136,22 +139,15 @@ void BakedGlyphs::Render(const Glyph& glyph, int sizeIndex, std::vector<uint8_t>
     while (level + 1 < bitmapSizes.size() && bitmapSizes[level] < base) ++level;
     const Bitmap& src = glyph.bitmaps[level];
     // Pen space: x right, y up from the baseline, in pixels of the size drawn; k takes it to the
-    // bitmap's size. Each texel averages a 3 × 3 grid of bilinear samples, enough for the at most
-    // fourfold step between bitmap sizes.
+    // bitmap's size. Each texel is the bitmap's average over the square it covers there: exact at
+    // a bitmap size, a box filter below it.
     const float k = float(bitmapSizes[level]) / float(base);
-    constexpr int kGrid = 3;
     for (int row = 0; row < box.height; ++row)
         for (int col = 0; col < box.width; ++col) {
-            float sum = 0.0f;
-            for (int sy = 0; sy < kGrid; ++sy)
-                for (int sx = 0; sx < kGrid; ++sx) {
-                    const float penX = float(box.left + col) + (float(sx) + 0.5f) / kGrid;
-                    const float penY = float(box.top - row) - (float(sy) + 0.5f) / kGrid;
-                    sum +=
-                        Sample(atlas, atlasWidth, src, penX * k - float(src.left), float(src.top) - penY * k);
-                }
-            out[size_t(row) * size_t(box.width) + size_t(col)] =
-                uint8_t(std::clamp(std::lround(sum / (kGrid * kGrid)), 0L, 255L));
+            const float x0 = float(box.left + col) * k - float(src.left);
+            const float y0 = float(src.top) - float(box.top - row) * k;
+            out[size_t(row) * size_t(box.width) + size_t(col)] = uint8_t(std::clamp(
+                std::lround(AreaAverage(atlas, atlasWidth, src, x0, y0, x0 + k, y0 + k)), 0L, 255L));
         }
 }
 
