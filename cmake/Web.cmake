@@ -25,15 +25,15 @@ set(WEB_COMPILE_OPTIONS -fexceptions -Wno-deprecated-experimental-coroutine)
 set(WEB_INCLUDES "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/web/include")
 set(WEB_SYSTEM_INCLUDES "${WEB_SYSINC}" "${WEB_SYSINC}/stb")
 
-# The engine: every module but the desktop platform; the renderer with the baked glyphs in place
-# of the FreeType font library.
-set(ENGINE_MODULES core scene loop task event tween pool physics ui input anim audio assets settings ads app render)
+# The engine: every module but the desktop platform; the text module with the baked glyphs
+# (text/web) in place of the FreeType font library.
+set(ENGINE_MODULES core scene loop task event tween pool physics ui input anim audio assets settings ads app render text)
 set(dirs)
 foreach(m IN LISTS ENGINE_MODULES)
   list(APPEND dirs ${CMAKE_SOURCE_DIR}/engine/${m})
 endforeach()
 ironlane_glob_sources(WEB_ENGINE_SOURCES ${dirs})
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/render/FontLibrary\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/text/FontLibrary\\.cpp$")
 ironlane_glob_sources(WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/engine/platform/web)
 list(APPEND WEB_ENGINE_SOURCES ${WEB_PLATFORM_SOURCES}
   ${CMAKE_SOURCE_DIR}/engine/platform/GameViewport.cpp

@@ -6,15 +6,14 @@
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasDrawListBuilder.h"
+#include "engine/text/RichText.h"
 
 namespace engine {
 
@@ -97,11 +96,10 @@ void RenderSync::Sync() {
     }
     SyncCamera();
     SyncEnvironment();
-    if (canvasEnabled_) {
-        CanvasDrawListBuilder::Build(scene_, ui_);
-        UiCanvasBridge::Convert(ui_, world_.canvas());
+    if (canvasSource_) {
+        canvasSource_->BuildOverlay(scene_, world_.canvas());
         DrawAdOverlay();
-        SyncWorldCanvases();
+        canvasSource_->BuildWorldCanvases(scene_, world_.worldCanvases());
     } else {
         if (!world_.canvas().empty()) world_.canvas().Clear();
         world_.worldCanvases().clear();
@@ -142,20 +140,6 @@ void RenderSync::SyncEnvironment() {
     }
 }
 
-void RenderSync::SyncWorldCanvases() {
-    Canvas::WorldCanvases(scene_, worldCanvasScratch_);
-    auto& out = world_.worldCanvases();
-    out.resize(worldCanvasScratch_.size());
-    for (size_t i = 0; i < worldCanvasScratch_.size(); ++i) {
-        const Canvas& c = *worldCanvasScratch_[i];
-        CanvasDrawListBuilder::BuildWorld(c, worldUi_);
-        UiCanvasBridge::Convert(worldUi_, out[i].list);
-        const Transform* t = c.transform();
-        // The list is in canvas units × pixels per unit: scale back down to the canvas's units.
-        out[i].model = Matrix4::TRS(t->position(), t->rotation(), t->lossyScale() / c.pixelsPerUnit());
-    }
-}
-
 void RenderSync::DrawAdOverlay() {
     // The local provider's "video": a full-screen card with the seconds left, above everything.
     auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global());
@@ -170,7 +154,8 @@ void RenderSync::DrawAdOverlay() {
     label.text = "AD  " + std::to_string(static_cast<int>(local->secondsLeft() + 0.999f));
     label.style.fontSize = 96.0f;
     label.style.scale = w / 1080.0f;
-    label.style.alignment = TextAnchor::MiddleCenter;
+    label.style.alignment = TextAlign::MiddleCenter;
+    label.runs = RichText::Plain(label.text, label.style.fontSize * label.style.scale, label.style.color);
     world_.canvas().AddText(label);
 }
 

@@ -9,10 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/render/BakedGlyphs.h"
-#include "engine/render/FontLibrary.h"
 #include "engine/render/PixelImage.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/BakedGlyphs.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextRenderer.h"
+#include "engine/text/Utf8.h"
 #include "game/Const.h"
 
 namespace engine {
@@ -52,16 +53,12 @@ FontLibrary& Desktop() {
 TEST(GlyphBakeTest, EveryTextOfBothLanguagesIsBaked) {
     const BakedGlyphs& baked = Baked();
     ASSERT_FALSE(baked.glyphs.empty());
-    TextStyle plain;
-    plain.richText = false;
-    std::vector<RichGlyph> glyphs;
     for (const auto& [key, texts] : ironlane::Const::lans())
-        for (const auto& [lang, text] : texts) {
-            TextRenderer::ParseRichText(text, plain, glyphs);
-            for (const RichGlyph& g : glyphs)
-                if (g.codepoint != '\n')
-                    EXPECT_TRUE(baked.Has(g.codepoint)) << key << ": U+" << std::hex << g.codepoint;
-        }
+        for (const auto& [lang, text] : texts)
+            for (size_t i = 0; i < text.size();) {
+                const uint32_t cp = Utf8::Next(text, i);
+                if (cp != '\n') EXPECT_TRUE(baked.Has(cp)) << key << ": U+" << std::hex << cp;
+            }
     for (char c : std::string("0123456789+-.:%x")) EXPECT_TRUE(baked.Has(uint32_t(c))) << c;
     // The missing glyph, for anything else.
     EXPECT_NE(baked.Find(0x10FFFD), nullptr);

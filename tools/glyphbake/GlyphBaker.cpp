@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/TextRenderer.h"
+#include "engine/text/Utf8.h"
 
 namespace tools {
 
@@ -27,13 +27,10 @@ std::vector<int> GlyphBaker::BaseSizes() {
 }
 
 void GlyphBaker::AddText(std::string_view text) {
-    engine::TextStyle plain;
-    plain.richText = false;
-    std::vector<engine::RichGlyph> glyphs;
-    engine::TextRenderer::ParseRichText(text, plain, glyphs);
-    for (const engine::RichGlyph& g : glyphs)
-        if (g.codepoint >= 0x20 && g.codepoint != 0x7F && g.codepoint != 0xFFFD)
-            codepoints_.insert(g.codepoint);
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = engine::Utf8::Next(text, i);
+        if (cp >= 0x20 && cp != 0x7F && cp != engine::Utf8::kReplacement) codepoints_.insert(cp);
+    }
 }
 
 void GlyphBaker::AddAscii() {

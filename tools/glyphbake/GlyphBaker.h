@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/BakedGlyphs.h"
-#include "engine/render/FontLibrary.h"
+#include "engine/text/BakedGlyphs.h"
+#include "engine/text/FontLibrary.h"
 
 namespace tools {
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 
 extern "C" void ironlane_page_event(const char* name, const char* detail);
 
@@ -100,7 +101,7 @@ int WebHost::Start(GameOptions options, GameRun::RegisterComponents registerGame
     }
     settings_.Persist();
     FitViewport();
-    run_->scene().Service<RenderSync>().SetCanvasEnabled(true);
+    run_->scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     if (!fixedStep_) {
         auto device = std::make_unique<WebAudioDevice>();
         audio_ = device.get();

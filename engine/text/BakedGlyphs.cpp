@@ -1,4 +1,4 @@
-#include "engine/render/BakedGlyphs.h"
+#include "engine/text/BakedGlyphs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/FontLibrary.h"
+#include "engine/text/FontLibrary.h"
 
 namespace engine {
 

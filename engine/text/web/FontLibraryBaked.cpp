@@ -1,15 +1,16 @@
 // The font library of the browser build, which has no FreeType: the glyphs the native build baked
-// (engine/render/BakedGlyphs), drawn into the same runtime atlas the desktop's rasteriser fills.
+// (engine/text/BakedGlyphs), drawn into the same runtime atlas the desktop's rasteriser fills.
 // Metrics come from FreeType at exactly the desktop's base sizes, so text lays out the same.
+#include <stb_image.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "engine/render/BakedGlyphs.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/PixelImage.h"
+#include "engine/text/BakedGlyphs.h"
+#include "engine/text/FontLibrary.h"
 
 #ifndef IRONLANE_GENERATED_DIR
 #define IRONLANE_GENERATED_DIR "generated"
@@ -53,10 +54,12 @@ std::string FontLibrary::LoadFile(const std::string& path, int faceIndex) {
         return error_ = path + ": baked at other sizes than this build draws at";
     std::string atlasPath = path;
     atlasPath.replace(atlasPath.size() - std::string_view(".json").size(), std::string::npos, ".png");
-    PixelImage atlas;
-    if (std::string e = PixelImage::Load(atlasPath, atlas); !e.empty()) return error_ = e;
-    if (std::string e = baked.SetAtlas(atlas.width, atlas.height, atlas.rgba); !e.empty())
-        return error_ = atlasPath + ": " + e;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(atlasPath.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return error_ = "cannot read the glyph atlas " + atlasPath;
+    std::string e = baked.SetAtlas(w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 4));
+    stbi_image_free(pixels);
+    if (!e.empty()) return error_ = atlasPath + ": " + e;
     ft_->baked = std::move(baked);
     face_ = &ft_->baked;
     path_ = path;
