@@ -92,3 +92,18 @@ set_property(TARGET ironlane APPEND PROPERTY LINK_DEPENDS
 foreach(f index.html ironlane-page.js)
   configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${SITE_DIR}/${f} COPYONLY)
 endforeach()
+
+# The level-6 benchmark page (bench/web): the same page and data round the benchmark's program.
+set(BENCH_SITE_DIR "${CMAKE_BINARY_DIR}/bench-site")
+add_executable(ironlane_level6 ${CMAKE_SOURCE_DIR}/bench/web/level6_page.cpp ${CMAKE_SOURCE_DIR}/bench/Level6Scene.cpp)
+target_include_directories(ironlane_level6 PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(ironlane_level6 PRIVATE ironlane_game)
+add_dependencies(ironlane_level6 web_data)
+set_target_properties(ironlane_level6 PROPERTIES OUTPUT_NAME ironlane SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${BENCH_SITE_DIR}" EXCLUDE_FROM_ALL ON)
+get_target_property(WEB_LINK_OPTIONS ironlane LINK_OPTIONS)
+target_link_options(ironlane_level6 PRIVATE ${WEB_LINK_OPTIONS})
+set_property(TARGET ironlane_level6 APPEND PROPERTY LINK_DEPENDS ${DATA_STAMP})
+foreach(f index.html ironlane-page.js)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${BENCH_SITE_DIR}/${f} COPYONLY)
+endforeach()

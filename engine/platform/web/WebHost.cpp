@@ -204,7 +204,10 @@ void WebHost::Frame() {
         double dt = run_->options().frameTime;
         if (!fixedStep_) dt = std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kLongestFrame);
         lastMs_ = nowMs;
-        run_->Step(dt);
+        if (frameHook_)
+            frameHook_(*run_, dt);
+        else
+            run_->Step(dt);
         if (fixedStep_ && fastReplay_)
             while (!run_->finished() && emscripten_get_now() - nowMs < kFastReplayBudgetMs) run_->Step(dt);
         Draw();

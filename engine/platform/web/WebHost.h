@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     void SetFastReplay(bool fast) { fastReplay_ = fast; }
     static constexpr double kFastReplayBudgetMs = 25.0;
 
+    // Called every frame in place of the run's own step (a benchmark's scene steps the run itself).
+    using FrameHook = std::function<void(GameRun& run, double dt)>;
+    void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
     // Saves a PNG of the next frame drawn into the memory file system (then "screenshot").
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
     GameRun* run() { return run_.get(); }
@@ -70,6 +75,7 @@ private:
     bool ended_ = false;
     double lastMs_ = 0;
     std::string screenshotPath_;
+    FrameHook frameHook_;
 };
 
 }  // namespace engine
