@@ -115,17 +115,7 @@
         state.dumpPath = detail || null;
         settle(waiters.finished, state.dumpPath);
       } else if (name === 'screenshot') {
-        if (waiters.screenshot.length) {
-          settle(waiters.screenshot, detail);
-        } else {
-          // F12: the player's own screenshot, offered as a download.
-          var blob = new Blob([Module.FS.readFile(detail)], {type: 'image/png'});
-          var link = document.createElement('a');
-          link.href = URL.createObjectURL(blob);
-          link.download = 'ironlane.png';
-          link.click();
-          setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-        }
+        settle(waiters.screenshot, detail);
       } else if (name === 'error') {
         fail(detail);
       }
@@ -166,6 +156,12 @@
     finished: function () {
       return state.phase === 'finished' || state.phase === 'failed' ? Promise.resolve(state.dumpPath)
         : new Promise(function (resolve) { waiters.finished.push(resolve); });
+    },
+    // The sound output's state: "suspended" until a gesture unlocks it, then "running"; null
+    // when the page plays no sound (a replay).
+    audioState: function () {
+      var ctx = Module['ironlaneAudioContext'];
+      return ctx ? ctx.state : null;
     },
     // The JSON dump's text (the desktop's --dump format), once the run has finished.
     dump: function () {

@@ -235,6 +235,30 @@ describe('the page in Chromium', () => {
       assert.deepEqual(g.problems, []);
     }));
 
+  test('a hidden page stops the game and its sound, and comes back to the pause screen', () =>
+    withGame('', {stored: '{"tutor": 5}'}, async (g) => {
+      await waitRunning(g.page);
+      await tap(g.page, 'Canvas/UI/MainBtns/btn_startGame');
+      await until(g.page, 'the skill cards', (s) => active(s, 'Canvas/UI/SelectSkills'));
+      await tap(g.page, 'Canvas/UI/SelectSkills/SkillsHolder/card_1');
+      await until(g.page, 'the tank to drive', (s) => s.state.PlayerTankUnit.isPlayerAct);
+      await g.page.waitForFunction(() => window.ironlane.audioState() === 'running', {timeout: 10000});
+
+      const other = await g.page.browserContext().newPage();
+      await other.bringToFront();
+      await g.page.waitForFunction(() => document.hidden);
+      const hidden = await snapshot(g.page);
+      await new Promise((r) => setTimeout(r, 1000));
+      assert.equal((await snapshot(g.page)).gameTime, hidden.gameTime, 'the game went on while hidden');
+      await g.page.waitForFunction(() => window.ironlane.audioState() === 'suspended', {timeout: 5000});
+
+      await g.page.bringToFront();
+      const back = await until(g.page, 'the pause screen', (s) => active(s, 'Canvas/UI/PauseBtns'));
+      assert.equal(back.timeScale, 0);
+      await other.close();
+      assert.deepEqual(g.problems, []);
+    }));
+
   test('a first run shows the tutorial over the skill cards', () =>
     withGame('', {}, async (g) => {
       await waitRunning(g.page);

@@ -18,7 +18,6 @@ namespace {
 PlatformKey KeyOf(const EmscriptenKeyboardEvent& e) {
     const std::string key = e.key;
     if (key == "Escape") return PlatformKey::Escape;
-    if (key == "F12") return PlatformKey::F12;
     if (key == "GoBack" || key == "BrowserBack") return PlatformKey::Back;
     if (key == " ") return PlatformKey::Space;
     if (key == "Enter") return PlatformKey::Return;
@@ -190,7 +189,7 @@ EM_BOOL WebCanvas::OnKey(int type, const EmscriptenKeyboardEvent* event, void* u
     if (key == PlatformKey::Unknown || e.repeat) return EM_FALSE;
     self->Push(type == EMSCRIPTEN_EVENT_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp,
                {}, key);
-    return key == PlatformKey::F12 ? EM_FALSE : EM_TRUE;
+    return EM_TRUE;
 }
 
 EM_BOOL WebCanvas::OnResize(int, const EmscriptenUiEvent*, void* user) {
@@ -204,6 +203,7 @@ EM_BOOL WebCanvas::OnResize(int, const EmscriptenUiEvent*, void* user) {
 EM_BOOL WebCanvas::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     auto* self = static_cast<WebCanvas*>(user);
     self->hidden_ = event->hidden;
+    if (self->onVisibility_) self->onVisibility_(self->hidden_);
     return EM_FALSE;
 }
 

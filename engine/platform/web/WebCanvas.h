@@ -1,6 +1,7 @@
 #pragma once
 #include <emscripten/html5.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     const std::string& glRenderer() const { return glRenderer_; }
     // True while the page is hidden (another tab, the phone's screen off).
     bool hidden() const { return hidden_; }
+    // Told at once when the page is hidden or shown: a hidden page gets no animation frames, so
+    // whatever must happen on hiding cannot wait for the next frame.
+    void SetVisibilityListener(std::function<void(bool hidden)> listener) {
+        onVisibility_ = std::move(listener);
+    }
 
     // A point of the page's viewport (an event's client position, CSS pixels) to drawable pixels
     // of the canvas, y up.
@@ -61,6 +67,7 @@ private:
     bool hidden_ = false;
     std::string glRenderer_;
     std::vector<PlatformEvent> pending_;
+    std::function<void(bool)> onVisibility_;
 };
 
 }  // namespace engine

@@ -108,6 +108,7 @@ int WebHost::Start(GameOptions options, GameRun::RegisterComponents registerGame
         AudioSystem::instance().SetBackend(std::move(device));
     }
     hidden_ = canvas_.hidden();
+    canvas_.SetVisibilityListener([this](bool hidden) { OnVisibility(hidden); });
     lastMs_ = emscripten_get_now();
     // 0 frames per second: the browser's own animation frames, at the display's rate.
     emscripten_set_main_loop_arg(&WebHost::FrameThunk, this, 0, 0);
@@ -123,14 +124,12 @@ void WebHost::FitViewport() {
     Screen::SetSize(viewport_.rect().width, viewport_.rect().height);
 }
 
-void WebHost::SetHidden(bool hidden) {
-    if (hidden == hidden_) return;
+void WebHost::OnVisibility(bool hidden) {
     hidden_ = hidden;
     if (audio_) audio_->SetPaused(hidden);
-    if (hidden && !run_->scriptPlaying()) {
-        // Pause the way the player would; the click goes through once the page is back.
+    if (hidden && !ended_ && !run_->scriptPlaying()) {
         GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
-        if (pause && pause->activeInHierarchy()) run_->input().Click(WindowHost::kPauseButtonPath);
+        pausePending_ = pause && pause->activeInHierarchy();
     }
 }
 
@@ -156,7 +155,6 @@ void WebHost::HandleEvents() {
                 FitViewport();
                 break;
             case T::KeyDown:
-                if (e.key == PlatformKey::F12) screenshotPath_ = "/screenshots/ironlane.png";
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
                     // As on the desktop: the pause button while it is shown, resume on the pause screen.
                     GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
@@ -194,12 +192,17 @@ void WebHost::End(const std::string& event, const std::string& detail) {
 void WebHost::Frame() {
     if (ended_) return;
     const double nowMs = emscripten_get_now();
-    SetHidden(canvas_.hidden());
     if (hidden_) {
         lastMs_ = nowMs;
         return;
     }
     try {
+        if (pausePending_) {
+            // Back from hiding: the game waits on its pause screen, as the player would have left it.
+            pausePending_ = false;
+            GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
+            if (pause && pause->activeInHierarchy()) run_->input().Click(WindowHost::kPauseButtonPath);
+        }
         HandleEvents();
         double dt = run_->options().frameTime;
         if (!fixedStep_) dt = std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kLongestFrame);

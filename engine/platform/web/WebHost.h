@@ -20,8 +20,8 @@ class WebAudioDevice;
 // through Web Audio and the settings kept in localStorage. An input script replays with the
 // options' fixed frame time and the script's screen; otherwise frames run on real time.
 //
-// While the page is hidden the game does not step and the sound stops; if the pause button is
-// shown, the game is paused through it, so the player comes back to the pause screen.
+// While the page is hidden the game does not step and the sound stops; a game in play is paused
+// through its pause button when the page is back, so the player returns to the pause screen.
 //
 // The page hears of the run through Module.onIronlane: "first-frame", "screenshot" (the PNG's path
 // in the memory file system), "finished" (the dump's path, if any) and "error" (the message).
@@ -58,7 +58,7 @@ private:
     void HandleEvents();
     void FitViewport();
     void Draw();
-    void SetHidden(bool hidden);
+    void OnVisibility(bool hidden);
     void End(const std::string& event, const std::string& detail);
     int Fail(int code, const std::string& message);
 
@@ -71,6 +71,7 @@ private:
     bool fixedStep_ = false;
     bool fastReplay_ = false;
     bool hidden_ = false;
+    bool pausePending_ = false;  // hidden during a game: press pause once the page is back
     bool drawn_ = false;
     bool ended_ = false;
     double lastMs_ = 0;

@@ -28,6 +28,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < n; ++i) { l[i] = mixed[2 * i]; r[i] = mixed[2 * i + 1]; }
     };
     A.node.connect(A.ctx.destination);
+    Module['ironlaneAudioContext'] = A.ctx;
     A.unlock = function() {
       if (A.ctx && A.ctx.state === 'suspended' && !document.hidden) A.ctx.resume();
     };
@@ -47,6 +48,7 @@ mergeInto(LibraryManager.library, {
     A.node.disconnect();
     A.node.onaudioprocess = null;
     A.ctx.close();
+    Module['ironlaneAudioContext'] = null;
     _free(A.buffer);
     A.ctx = A.node = A.unlock = null;
     A.buffer = 0;
