@@ -72,14 +72,14 @@ after(async () => {
 
 // A page on the game with the console watched. `stored` is put in localStorage as the settings
 // text before the first load (not on reloads).
-async function openGame(query = '', {stored = null, context = null} = {}) {
+async function openGame(query = '', {stored = null, context = null, pixelRatio = 1} = {}) {
   const ctx = context || await browser.createBrowserContext();
   const page = await ctx.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('pageerror', (e) => problems.push(e.message));
   page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
-  await page.setViewport(viewport);
+  await page.setViewport({...viewport, deviceScaleFactor: pixelRatio});
   if (stored !== null) {
     await page.evaluateOnNewDocument((key, text) => {
       if (!sessionStorage.getItem('seeded')) {
@@ -256,6 +256,25 @@ describe('the page in Chromium', () => {
       const back = await until(g.page, 'the pause screen', (s) => active(s, 'Canvas/UI/PauseBtns'));
       assert.equal(back.timeScale, 0);
       await other.close();
+      assert.deepEqual(g.problems, []);
+    }));
+
+  test('on a pixel ratio of 2 the canvas draws every device pixel, and a mouse plays too', () =>
+    withGame('', {stored: '{"tutor": 5}', pixelRatio: 2}, async (g) => {
+      await waitRunning(g.page);
+      const size = await g.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      assert.deepEqual(size, [1080, 2340]);
+      const canvas = object(await snapshot(g.page), 'Canvas');
+      assert.deepEqual(canvas.position.slice(0, 2), [540, 1170], 'the game sees the whole drawing buffer');
+      const start = await centreOf(g.page, 'Canvas/UI/MainBtns/btn_startGame');
+      await g.page.mouse.click(start.x, start.y);
+      await until(g.page, 'the skill cards', (s) => active(s, 'Canvas/UI/SelectSkills'));
+      const card = await centreOf(g.page, 'Canvas/UI/SelectSkills/SkillsHolder/card_2');
+      await g.page.mouse.click(card.x, card.y);
+      await until(g.page, 'the game to start', gaming);
       assert.deepEqual(g.problems, []);
     }));
 
