@@ -65,6 +65,12 @@ void RenderSync::Remove(PostProcessVolume* v) {
     Erase(volumes_, v);
 }
 
+Camera* RenderSync::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->gameObject()->name() == "Main Camera") return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
 PostProcessVolume* RenderSync::volume() const {
     return volumes_.empty() ? nullptr : volumes_.front();
 }
@@ -112,10 +118,7 @@ void RenderSync::Sync() {
 void RenderSync::SyncCamera() {
     const int w = viewportW_ > 0 ? viewportW_ : Screen::width();
     const int h = viewportH_ > 0 ? viewportH_ : Screen::height();
-    Camera* main = nullptr;
-    for (Camera* c : cameras_)
-        if (!main || c->gameObject()->name() == "Main Camera") main = c;
-    if (main) {
+    if (const Camera* main = mainCamera()) {
         world_.camera() = main->renderCamera(w, h);
     } else {
         world_.camera().pixelWidth = w;

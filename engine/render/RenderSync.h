@@ -56,6 +56,9 @@ public:
     void Remove(PostProcessVolume* v);
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The camera the picture is drawn from and the game projects through: the first enabled
+    // camera on an object named "Main Camera", else the first enabled camera; nullptr if none.
+    Camera* mainCamera() const;
     // The volume that applies (the first enabled one), or nullptr.
     PostProcessVolume* volume() const;
     size_t meshRendererCount() const { return meshes_.size(); }
