@@ -7,6 +7,7 @@
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/ads/RewardedVideoService.h"
+#include "engine/app/AdOverlay.h"
 #include "engine/app/AppError.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputRecorder.h"
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/pool/PoolManager.h"
+#include "engine/render/RenderSync.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -99,7 +101,10 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
     scene_.AddSystem(FramePhase::FrameStart, kAdsTickOrder,
                      [this] { RewardedVideoService::global().Tick(scene_.time().unscaledDeltaTime()); });
 
-    sceneInput_ = std::make_unique<SceneInputSink>(scene_);
+    // The run's own provider, typed: its video card over the picture, its fill set by scripts.
+    scene_.Service<RenderSync>().SetOverlay(
+        [this](CanvasDrawList& canvas) { AdOverlay::Draw(*ads_, canvas); });
+    sceneInput_ = std::make_unique<SceneInputSink>(scene_, SceneInputSink::LocalAdFill(*ads_));
     if (!options_.recordFile.empty())
         recorder_ = std::make_unique<InputRecorder>(
             options_.recordFile, *sceneInput_, [this] { return frame() + 1; }, seed_, *options_.screenWidth,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -106,7 +105,7 @@ void RenderSync::Sync() {
     if (canvasEnabled_) {
         CanvasDrawListBuilder::Build(scene_, ui_);
         UiCanvasBridge::Convert(ui_, world_.canvas());
-        DrawAdOverlay();
+        if (overlay_) overlay_(world_.canvas());
         SyncWorldCanvases();
     } else {
         if (!world_.canvas().empty()) world_.canvas().Clear();
@@ -157,24 +156,6 @@ void RenderSync::SyncWorldCanvases() {
         // The list is in canvas units × pixels per unit: scale back down to the canvas's units.
         out[i].model = Matrix4::TRS(t->position(), t->rotation(), t->lossyScale() / c.pixelsPerUnit());
     }
-}
-
-void RenderSync::DrawAdOverlay() {
-    // The local provider's "video": a full-screen card with the seconds left, above everything.
-    auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global());
-    if (!local || !local->isPlaying()) return;
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    CanvasQuad back;
-    back.corners = CornersOf(Rect{0, 0, w, h});
-    back.color = Color{0.04f, 0.05f, 0.08f, 0.94f};
-    world_.canvas().AddQuad(back);
-    CanvasText label;
-    label.corners = CornersOf(Rect{0, h * 0.4f, w, h * 0.2f});
-    label.text = "AD  " + std::to_string(static_cast<int>(local->secondsLeft() + 0.999f));
-    label.style.fontSize = 96.0f;
-    label.style.scale = w / 1080.0f;
-    label.style.alignment = TextAnchor::MiddleCenter;
-    world_.canvas().AddText(label);
 }
 
 }  // namespace engine

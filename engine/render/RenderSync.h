@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderWorld.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class CanvasDrawList;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -40,6 +42,10 @@ public:
     bool canvasEnabled() const { return canvasEnabled_; }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
+    // Adds to the overlay's draw list after the UI, so it lies above everything (the app draws
+    // its advertising provider's video card this way); called on each Sync with the canvas on.
+    using OverlayHook = std::function<void(CanvasDrawList&)>;
+    void SetOverlay(OverlayHook overlay) { overlay_ = std::move(overlay); }
 
     // Component bookkeeping (called from the components' enable and disable hooks).
     void Add(MeshRenderer* m);
@@ -67,7 +73,6 @@ public:
     double lastSyncMs() const { return lastSyncMs_; }
 
 private:
-    void DrawAdOverlay();
     template <class T>
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
@@ -85,6 +90,7 @@ private:
     UiDrawList ui_;
     UiDrawList worldUi_;
     std::vector<Canvas*> worldCanvasScratch_;
+    OverlayHook overlay_;
     bool canvasEnabled_ = false;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;
