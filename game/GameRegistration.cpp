@@ -9,6 +9,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/FieldVisitor.h"
+#include "game/BackKey.h"
 #include "game/Const.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
@@ -93,6 +94,10 @@ void ApplyLanguage() {
 }
 
 }  // namespace
+
+engine::GameRun::Setup GameSetup() {
+    return {RegisterGameComponents, BackKey::Press};
+}
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
     // A new game run starts from the class-wide start values.

@@ -42,7 +42,11 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
+GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
+    : GameRun(std::move(options), Setup{std::move(registerGame), {}}) {}
+
+GameRun::GameRun(GameOptions options, Setup setup)
+    : options_(std::move(options)), backKey_(std::move(setup.backKey)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
@@ -93,7 +97,7 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
     GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();
     RegisterEngineComponents(registry);
-    if (registerGame) registerGame(registry);
+    if (setup.registerComponents) setup.registerComponents(registry);
 
     scene_.MakeCurrent();
     scene_.Service<Input>();
@@ -135,6 +139,20 @@ void GameRun::LoadScene() {
 
 InputSink& GameRun::input() {
     return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_;
+}
+
+void GameRun::PointerDown(Vector2 position) {
+    input().PointerDown(position);
+}
+void GameRun::PointerMove(Vector2 position) {
+    input().PointerMove(position);
+}
+void GameRun::PointerUp(Vector2 position) {
+    input().PointerUp(position);
+}
+
+void GameRun::BackKey() {
+    if (backKey_) backKey_(*this);
 }
 
 void GameRun::Step() {
