@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ParticleLooks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSync.h"
@@ -28,6 +30,8 @@ protected:
     RenderComponentsTest() {
         scene.MakeCurrent();
         Screen::SetSize(540, 1170);
+        scene.Service<ParticlePresets>().Add("Sparks", particlelooks::Sparks());
+        scene.Service<ParticlePresets>().Add("Explosion", particlelooks::Explosion());
     }
     ~RenderComponentsTest() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
@@ -165,7 +169,9 @@ TEST_F(RenderComponentsTest, EffectPlaysOnGameTimeThenDestroysItsObject) {
 TEST_F(RenderComponentsTest, EffectSwitchedOffWithItsCarrierDoesNotPlayAgain) {
     GameObject* unit = scene.CreateGameObject("en_ATGUN");
     GameObject* fx = scene.CreateGameObject("SmallExplosionEffect", unit->transform());
+    fx->SetActive(false);
     fx->AddComponent<ParticleSystem>()->preset = "Explosion";
+    fx->SetActive(true);
     Handle<GameObject> h(fx);
     Frames(2);
     unit->SetActive(false);  // back to the pool
