@@ -87,6 +87,9 @@ TEST_F(RunSettings, ASettingsFileGivenIsTheStoreTheRunReadsAndWrites) {
 // A windowed run (a screenshot: SDL's offscreen driver without a display) is the player's game:
 // it keeps the settings in the game's own folder, where they have always been.
 TEST_F(RunSettings, AWindowedRunUsesThePlayersSettingsInTheGamesFolder) {
+    // In a sanitizer build the window's libraries (fontconfig, the GL driver) leave start-up
+    // memory that the child's leak checker would report; this test is about the settings' place.
+    env.Set("ASAN_OPTIONS", "detect_leaks=0");
     const apptest::RunResult r = RunIronlane({"--frames", "5", "--dump", (dir / "dump.json").string(),
                                               "--screenshot", (dir / "shot.png").string()},
                                              dir);
