@@ -5,6 +5,7 @@
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/CanvasDrawList.h"
+#include "engine/text/RichText.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ void AdOverlay::Draw(const LocalAdProvider& provider, CanvasDrawList& canvas) {
     label.text = "AD  " + std::to_string(static_cast<int>(provider.secondsLeft() + 0.999f));
     label.style.fontSize = 96.0f;
     label.style.scale = w / 1080.0f;
-    label.style.alignment = TextAnchor::MiddleCenter;
+    label.style.alignment = TextAlign::MiddleCenter;
+    label.runs = RichText::Plain(label.text, label.style.fontSize * label.style.scale, label.style.color);
     canvas.AddText(label);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/render/RenderSync.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 namespace {
@@ -178,7 +179,7 @@ WindowHost::EventRequests WindowHost::HandleEvents(HostedGame& game) {
 int WindowHost::Run(HostedGame& game) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
     FitViewport();
-    game.scene().Service<RenderSync>().SetCanvasEnabled(true);
+    game.scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     if (!fixedStep_) {
         // With no sound card the device falls back to silence and logs one line.
         AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
@@ -221,7 +222,7 @@ int WindowHost::Run(HostedGame& game) {
 PixelImage WindowHost::Capture(HostedGame& game) {
     if (!window_.isOpen()) return {};
     RenderSync& sync = game.scene().Service<RenderSync>();
-    sync.SetCanvasEnabled(true);
+    sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
     sync.SetViewport(viewport_.rect().width, viewport_.rect().height);
     sync.Sync();
     Draw(game);

@@ -8,6 +8,7 @@
 #include "engine/ads/RewardedVideoService.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSync.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 #include "support/GameHarness.h"
 
 using namespace engine;
@@ -29,7 +30,7 @@ protected:
     // The texts of the overlay's draw list after a sync with the canvas on.
     std::vector<std::string> CanvasTexts() {
         RenderSync& sync = game->scene().Service<RenderSync>();
-        sync.SetCanvasEnabled(true);
+        sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
         sync.Sync();
         std::vector<std::string> out;
         for (const CanvasText& t : sync.world().canvas().texts()) out.push_back(t.text);
