@@ -72,7 +72,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_data DEPENDS ${DATA_STAMP})
 
-add_executable(ironlane ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
+add_executable(ironlane ${CMAKE_SOURCE_DIR}/app/web/main.cpp ${CMAKE_SOURCE_DIR}/app/web/WebGame.cpp)
 target_link_libraries(ironlane PRIVATE ironlane_game)
 add_dependencies(ironlane web_data)
 set_target_properties(ironlane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${SITE_DIR}")
@@ -95,8 +95,9 @@ endforeach()
 
 # The level-6 benchmark page (bench/web): the same page and data round the benchmark's program.
 set(BENCH_SITE_DIR "${CMAKE_BINARY_DIR}/bench-site")
-add_executable(ironlane_level6 ${CMAKE_SOURCE_DIR}/bench/web/level6_page.cpp ${CMAKE_SOURCE_DIR}/bench/Level6Scene.cpp)
-target_include_directories(ironlane_level6 PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+add_executable(ironlane_level6 ${CMAKE_SOURCE_DIR}/bench/web/level6_page.cpp ${CMAKE_SOURCE_DIR}/bench/Level6Scene.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/WebGame.cpp)
+target_include_directories(ironlane_level6 PRIVATE ${CMAKE_SOURCE_DIR}/bench ${CMAKE_SOURCE_DIR}/app/web)
 target_link_libraries(ironlane_level6 PRIVATE ironlane_game)
 add_dependencies(ironlane_level6 web_data)
 set_target_properties(ironlane_level6 PROPERTIES OUTPUT_NAME ironlane SUFFIX ".js"

@@ -5,20 +5,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
-#include "engine/app/AppError.h"
-#include "engine/app/InputScript.h"
-#include "engine/assets/AssetError.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/platform/WindowHost.h"
 #include "engine/platform/web/WebAudioDevice.h"
+#include "engine/platform/web/WebSettingsStorage.h"
 #include "engine/render/RenderSync.h"
-#include "engine/scene/GameObject.h"
-#include "engine/settings/SettingsStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 
 extern "C" void ironlane_page_event(const char* name, const char* detail);
@@ -45,63 +43,45 @@ WebHost::WebHost() = default;
 
 WebHost::~WebHost() {
     if (audio_) AudioSystem::instance().SetBackend(nullptr);
-    run_.reset();
     renderer_.reset();
     canvas_.Close();
 }
 
 int WebHost::Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "ironlane: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", AppIdentity::name().c_str(), message.c_str());
     PageEvent("error", message);
     return code;
 }
 
-int WebHost::Start(GameOptions options, GameRun::RegisterComponents registerGame) {
-    // A replay keeps the screen the script was recorded on: the drawing buffer takes exactly that
-    // size (the page scales it to fit), so the game sees the same screen as a desktop replay.
+int WebHost::Open(const HostSettings& settings) {
     viewport_.SetAspect(GameViewport::kReferenceWidth, GameViewport::kReferenceHeight, false);
-    int fixedW = options.screenWidth.value_or(0), fixedH = options.screenHeight.value_or(0);
-    try {
-        if (!options.inputFile.empty()) {
-            fixedStep_ = true;
-            InputScript header = InputScript::LoadHeader(options.inputFile);
-            if (!fixedW && header.screenWidth) {
-                fixedW = *header.screenWidth;
-                fixedH = *header.screenHeight;
-            }
-        }
-    } catch (const AppError& e) {
-        return Fail(2, e.what());
+    int fixedW = settings.width.value_or(0), fixedH = settings.height.value_or(0);
+    if (!fixedW && settings.scriptWidth && settings.scriptHeight) {
+        fixedW = *settings.scriptWidth;
+        fixedH = *settings.scriptHeight;
     }
-    if (fixedW > 0) viewport_.SetAspect(fixedW, fixedH, true);
+    if (fixedW > 0 && fixedH > 0) viewport_.SetAspect(fixedW, fixedH, true);
     if (std::string error = canvas_.Open(fixedW, fixedH); !error.empty()) return Fail(2, error);
     renderer_ = std::make_unique<GlesRenderer>();
     renderer_->SetTextureResolver(ResolveTexture);
-    if (std::string error = renderer_->Init(); !error.empty()) return Fail(2, error);
-    viewport_.SetWindow(canvas_.drawableWidth(), canvas_.drawableHeight());
-    options.screenWidth = viewport_.rect().width;
-    options.screenHeight = viewport_.rect().height;
+    if (std::string error = renderer_->Init(); !error.empty()) {
+        renderer_.reset();
+        canvas_.Close();
+        return Fail(2, error);
+    }
+    FitViewport();
     // To the page's console, not the game's log: a replay's dump stays the desktop's.
     std::printf("canvas: %s, %d x %d\n", canvas_.glRenderer().c_str(), canvas_.drawableWidth(),
                 canvas_.drawableHeight());
+    return 0;
+}
 
-    if (options.settingsFile.empty()) {
-        settings_.Restore();
-        options.settingsFile = kSettingsFile;
-    }
-    try {
-        run_ = std::make_unique<GameRun>(options, std::move(registerGame));
-        run_->LoadScene();
-    } catch (const AppError& e) {
-        return Fail(2, e.what());
-    } catch (const AssetError& e) {
-        return Fail(2, e.what());
-    } catch (const std::exception& e) {
-        return Fail(1, e.what());
-    }
-    settings_.Persist();
+void WebHost::Start(HostedGame& game, bool replay, Actions actions) {
+    game_ = &game;
+    actions_ = std::move(actions);
+    fixedStep_ = replay;
     FitViewport();
-    run_->scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
+    game.scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     if (!fixedStep_) {
         auto device = std::make_unique<WebAudioDevice>();
         audio_ = device.get();
@@ -112,7 +92,6 @@ int WebHost::Start(GameOptions options, GameRun::RegisterComponents registerGame
     lastMs_ = emscripten_get_now();
     // 0 frames per second: the browser's own animation frames, at the display's rate.
     emscripten_set_main_loop_arg(&WebHost::FrameThunk, this, 0, 0);
-    return 0;
 }
 
 void WebHost::FrameThunk(void* self) {
@@ -126,44 +105,34 @@ void WebHost::FitViewport() {
 
 void WebHost::OnVisibility(bool hidden) {
     hidden_ = hidden;
+    // A hidden page gets no animation frames: the sound must stop here and now.
     if (audio_) audio_->SetPaused(hidden);
-    if (hidden && !ended_ && !run_->scriptPlaying()) {
-        GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
-        pausePending_ = pause && pause->activeInHierarchy();
-    }
+    if (hidden) returning_ = true;
 }
 
 void WebHost::HandleEvents() {
     using T = PlatformEvent::Type;
     // A replay is the script's alone: a stray touch must not join it.
-    const bool livePointer = !run_->scriptPlaying();
+    const bool livePointer = !game_->scriptPlaying();
     for (const PlatformEvent& e : canvas_.PollEvents()) {
         switch (e.type) {
             case T::PointerDown:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerDown(e.position)) run_->input().PointerDown(*p);
+                if (auto p = viewport_.PointerDown(e.position)) game_->PointerDown(*p);
                 break;
             case T::PointerMove:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerMove(e.position)) run_->input().PointerMove(*p);
+                if (auto p = viewport_.PointerMove(e.position)) game_->PointerMove(*p);
                 break;
             case T::PointerUp:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerUp(e.position)) run_->input().PointerUp(*p);
+                if (auto p = viewport_.PointerUp(e.position)) game_->PointerUp(*p);
                 break;
             case T::Resized:
                 FitViewport();
                 break;
             case T::KeyDown:
-                if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
-                    // As on the desktop: the pause button while it is shown, resume on the pause screen.
-                    GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
-                    GameObject* resume = run_->scene().FindPath(WindowHost::kResumeButtonPath);
-                    if (pause && pause->activeInHierarchy())
-                        run_->input().Click(WindowHost::kPauseButtonPath);
-                    else if (resume && resume->activeInHierarchy())
-                        run_->input().Click(WindowHost::kResumeButtonPath);
-                }
+                if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) game_->BackKey();
                 break;
             default:
                 break;
@@ -172,7 +141,7 @@ void WebHost::HandleEvents() {
 }
 
 void WebHost::Draw() {
-    RenderSync& sync = run_->scene().Service<RenderSync>();
+    RenderSync& sync = game_->scene().Service<RenderSync>();
     // Black bars round the picture; the renderer clears and draws only inside it.
     glViewport(0, 0, canvas_.drawableWidth(), canvas_.drawableHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -197,26 +166,24 @@ void WebHost::Frame() {
         return;
     }
     try {
-        if (pausePending_) {
-            // Back from hiding: the game waits on its pause screen, as the player would have left it.
-            pausePending_ = false;
-            GameObject* pause = run_->scene().FindPath(WindowHost::kPauseButtonPath);
-            if (pause && pause->activeInHierarchy()) run_->input().Click(WindowHost::kPauseButtonPath);
+        if (returning_) {
+            returning_ = false;
+            if (actions_.onReturn && !game_->scriptPlaying()) actions_.onReturn();
         }
         HandleEvents();
-        double dt = run_->options().frameTime;
+        double dt = game_->fixedFrameTime();
         if (!fixedStep_) dt = std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kLongestFrame);
         lastMs_ = nowMs;
-        if (frameHook_)
-            frameHook_(*run_, dt);
+        if (actions_.step)
+            actions_.step(dt);
         else
-            run_->Step(dt);
+            game_->Step(dt);
         if (fixedStep_ && fastReplay_)
-            while (!run_->finished() && emscripten_get_now() - nowMs < kFastReplayBudgetMs) run_->Step(dt);
+            while (!game_->finished() && emscripten_get_now() - nowMs < kFastReplayBudgetMs) game_->Step(dt);
         Draw();
         if (!drawn_) {
             drawn_ = true;
-            PageEvent("first-frame", std::to_string(run_->frame()));
+            PageEvent("first-frame", "");
         }
         if (!screenshotPath_.empty()) {
             const std::string path = screenshotPath_;
@@ -230,14 +197,14 @@ void WebHost::Frame() {
             else
                 Log::Error("screenshot: " + error);
         }
-        settings_.Persist();
-        if (run_->finished()) {
-            run_->Finish();
-            settings_.Persist();
-            End("finished", run_->options().dumpFile);
+        if (settings_) settings_->Persist();
+        if (game_->finished()) {
+            const std::string detail = actions_.finish ? actions_.finish() : std::string();
+            if (settings_) settings_->Persist();
+            End("finished", detail);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ironlane: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", AppIdentity::name().c_str(), e.what());
         End("error", e.what());
     }
 }
