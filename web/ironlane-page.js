@@ -13,6 +13,27 @@
   var fill = document.getElementById('fill');
   var statusLine = document.getElementById('status');
   var canvas = document.getElementById('canvas');
+  // The page's own words, in the game's two languages (the game starts in Chinese).
+  var lang = (params.get('lang') || 'cn').toLowerCase() === 'en' ? 'en' : 'cn';
+  var words = {
+    cn: {
+      loading: '加载中', starting: '启动中…',
+      noWebGL2: 'Ironlane 需要 WebGL 2，但这个浏览器没有提供（或已关闭）。请使用最新的 Chrome、Firefox、Safari 或 Edge，并打开硬件加速。',
+      noDownload: '游戏下载失败。请检查网络后刷新页面。',
+      noStart: '游戏无法启动（详见控制台）。',
+      stopped: '游戏已停止：',
+    },
+    en: {
+      loading: 'Loading', starting: 'Starting…',
+      noWebGL2: 'Ironlane needs WebGL 2, which this browser does not offer (or has switched off). ' +
+        'Try a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.',
+      noDownload: 'The game could not be downloaded. Check the connection and reload.',
+      noStart: 'The game could not start (see the console).',
+      stopped: 'The game stopped: ',
+    },
+  }[lang];
+  document.documentElement.lang = lang === 'en' ? 'en' : 'zh-CN';
+  statusLine.textContent = words.loading + '…';
 
   var state = {
     phase: 'loading',   // loading, running, finished, failed
@@ -97,13 +118,13 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m && Number(m[2]) > 0) {
         fill.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + '%';
-        statusLine.textContent = 'Loading ' + Math.round(Number(m[1]) / 1048576 * 10) / 10 + ' / ' +
+        statusLine.textContent = words.loading + ' ' + Math.round(Number(m[1]) / 1048576 * 10) / 10 + ' / ' +
           Math.round(Number(m[2]) / 1048576 * 10) / 10 + ' MB';
       } else if (text) {
         statusLine.textContent = text.replace(/\.\.\./g, '…');
       }
     },
-    onAbort: function (what) { fail('The game stopped: ' + what); },
+    onAbort: function (what) { fail(words.stopped + what); },
     onIronlane: function (name, detail) {
       if (name === 'first-frame') {
         state.phase = 'running';
@@ -121,7 +142,7 @@
       }
     },
     onRuntimeInitialized: function () {
-      statusLine.textContent = 'Starting…';
+      statusLine.textContent = words.starting;
       fill.style.width = '100%';
       var ready = Promise.resolve();
       if (params.has('input')) {
@@ -140,7 +161,7 @@
         if (params.get('dump') === '1') Module.FS.mkdirTree('/out');
         if (params.get('fast') === '1') Module.ccall('ironlane_fast_replay', null, [], []);
         var code = Module.callMain(args());
-        if (code && state.phase !== 'failed') fail('The game could not start (see the console).');
+        if (code && state.phase !== 'failed') fail(words.noStart);
       }).catch(function (e) { fail(String(e.message || e)); });
     },
   };
@@ -188,13 +209,12 @@
   };
 
   if (!hasWebGL2()) {
-    fail('Ironlane needs WebGL 2, which this browser does not offer (or has switched off). ' +
-      'Try a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
+    fail(words.noWebGL2);
     return;
   }
   var script = document.createElement('script');
   script.src = 'ironlane.js';
   script.async = true;
-  script.onerror = function () { fail('The game could not be downloaded. Check the connection and reload.'); };
+  script.onerror = function () { fail(words.noDownload); };
   document.body.appendChild(script);
 })();

@@ -349,7 +349,7 @@ describe('stored settings', () => {
   });
 });
 
-test('without WebGL 2 the page says so plainly', async () => {
+test('without WebGL 2 the page says so plainly, in the game\'s language', async () => {
   const ctx = await browser.createBrowserContext();
   try {
     const page = await ctx.newPage();
@@ -360,8 +360,10 @@ test('without WebGL 2 the page says so plainly', async () => {
       };
     });
     await page.goto(base + 'index.html');
-    assert.match(await page.$eval('#status', (e) => e.textContent), /needs WebGL 2/);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /需要 WebGL 2/);
     assert.equal(await page.evaluate(() => window.ironlane.state.phase), 'failed');
+    await page.goto(base + 'index.html?lang=en');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /needs WebGL 2/);
   } finally {
     await ctx.close();
   }
