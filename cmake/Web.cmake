@@ -25,12 +25,15 @@ set(WEB_COMPILE_OPTIONS -fexceptions -Wno-deprecated-experimental-coroutine)
 set(WEB_INCLUDES "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/web/include")
 set(WEB_SYSTEM_INCLUDES "${WEB_SYSINC}" "${WEB_SYSINC}/stb")
 
-# The engine: every module but the desktop platform; the text module with the baked glyphs
-# (text/web) in place of the FreeType font library.
-set(ENGINE_MODULES core scene loop task event tween pool physics ui input anim audio assets settings ads app render text)
+# The engine: every module folder but the desktop platform (so a module added or split off is
+# compiled here too), with the text module's baked glyphs (text/web) in place of the FreeType font
+# library.
+file(GLOB ENGINE_MODULE_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/engine/*)
 set(dirs)
-foreach(m IN LISTS ENGINE_MODULES)
-  list(APPEND dirs ${CMAKE_SOURCE_DIR}/engine/${m})
+foreach(d IN LISTS ENGINE_MODULE_DIRS)
+  if(IS_DIRECTORY ${d} AND NOT d MATCHES "/engine/platform$")
+    list(APPEND dirs ${d})
+  endif()
 endforeach()
 ironlane_glob_sources(WEB_ENGINE_SOURCES ${dirs})
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/text/FontLibrary\\.cpp$")
