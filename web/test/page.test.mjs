@@ -291,24 +291,28 @@ describe('the page in Chromium', () => {
 });
 
 describe('replays', () => {
-  test('a script replayed in the page gives the desktop\'s dump after 600 frames', async () => {
+  // Every 600 frames up to 3000: the first 600 as the issue asks, and long enough after them for
+  // a last-bit difference of the two C libraries' maths to show in the angles read back.
+  test('a script replayed in the page gives the desktop\'s dumps, every 600 frames to 3000', async () => {
     assert.ok(fs.existsSync(nativeGame), `no desktop build at ${nativeGame}`);
     const script = path.join(fixtures, 'drive.jsonl');
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'ironlane-web-'));
-    const desktopDump = path.join(home, 'dump.json');
-    execFileSync(nativeGame, ['--headless', '--input', script, '--frames', '600', '--dump', desktopDump],
+    const desktopDump = path.join(home, 'dump.jsonl');
+    execFileSync(nativeGame,
+      ['--headless', '--input', script, '--frames', '3000', '--dump-every', '600', '--dump', desktopDump],
       {stdio: 'ignore', env: {...process.env, HOME: home, XDG_CONFIG_HOME: '', XDG_STATE_HOME: ''}});
-    const desktop = JSON.parse(fs.readFileSync(desktopDump, 'utf8'));
+    const lines = (text) => text.trim().split('\n').map((l) => JSON.parse(l));
+    const desktop = lines(fs.readFileSync(desktopDump, 'utf8'));
     fs.rmSync(home, {recursive: true, force: true});
 
-    await withGame('?input=fixtures/drive.jsonl&frames=600&dump=1&fast=1', {}, async (g) => {
+    await withGame('?input=fixtures/drive.jsonl&frames=3000&dump-every=600&dump=1&fast=1', {}, async (g) => {
       await g.page.waitForFunction(() => ['finished', 'failed'].includes(window.ironlane.state.phase),
-        {timeout: 120000});
-      const web = JSON.parse(await g.page.evaluate(() => window.ironlane.dump()));
+        {timeout: 180000});
+      const web = lines(await g.page.evaluate(() => window.ironlane.dump()));
+      assert.deepEqual(web.map((d) => d.frame), [600, 1200, 1800, 2400, 3000]);
       // The run must have got somewhere for the comparison to mean anything.
-      assert.equal(web.frame, 600);
-      assert.ok(web.state.GameController.isGaming && web.state.GameController.score > 0);
-      assert.deepEqual(web, desktop);
+      assert.ok(web[0].state.GameController.isGaming && web[0].state.GameController.score > 0);
+      for (let i = 0; i < web.length; ++i) assert.deepEqual(web[i], desktop[i], `frame ${web[i].frame}`);
       assert.deepEqual(g.problems, []);
     });
   });
