@@ -24,6 +24,8 @@ struct GameOptions {
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
     std::string settingsFile;                      // --settings (headless default: kept in memory)
+    std::string autoplay;                          // --autoplay: "good" or "novice" (empty: a person plays)
+    std::string autoplayLogFile;                   // --autoplay-log
 
     // The options of the running game (defaults until the app sets them).
     static const GameOptions& current();
