@@ -326,20 +326,24 @@ Vector2 AutoPlayer::StickPoint(const BotView& v, Vector2 finger) const {
 
 float AutoPlayer::ChooseLane(const BotView& v) const {
     const float edge = profile_.laneHalfWidth;
-    // Whatever the level, an upgrade station in view is driven into.
+    const BotView::Seen* station = nullptr;
     for (const BotView::Seen& s : v.seen)
-        if (s.thing->seek && s.position.z > v.tank.z) return std::clamp(s.position.x, -edge, edge);
-    if (!level_.dodge) return v.tank.x;
+        if (s.thing->seek && s.position.z > v.tank.z && (!station || s.position.z < station->position.z))
+            station = &s;
+    // Whatever the level, an upgrade station in view is driven into.
+    if (!level_.dodge) return station ? std::clamp(station->position.x, -edge, edge) : v.tank.x;
 
     const float speed = std::max(v.tankVelocity.z, 1.0f);
     const float sideSpeed = speed * std::sin(kFullTurnDegrees * 3.14159265f / 180.0f) * 0.8f;
-    const float step = 0.1f;
+    const float step = 0.05f;
     float best = v.tank.x, bestCost = 1e30f;
     for (float lane = -edge; lane <= edge + 1e-3f; lane += 0.5f) {
-        float cost = 0.02f * std::abs(lane - v.tank.x) + 0.01f * std::abs(lane);
+        // Small wishes: stay near the middle (an edge leaves one way out), and do not wander.
+        float cost = 0.02f * std::abs(lane - v.tank.x) + 0.08f * std::max(0.0f, std::abs(lane) - 2.5f);
+        if (station && std::abs(lane - station->position.x) > station->thing->radius * 0.6f) cost += 3.0f;
         for (const BotView::Seen& s : v.seen) {
-            if (!(s.thing->blocks || s.thing->flies || s.thing->target > 0)) continue;
-            if (s.thing->seek) continue;
+            if (s.thing->seek || !(s.thing->blocks || s.thing->flies || s.thing->target > 0)) continue;
+            if (s.thing->flies && !level_.dodgeShots) continue;
             for (float t = 0.0f; t <= level_.lookAhead; t += step) {
                 const float dx = lane - v.tank.x;
                 const float x = v.tank.x + std::clamp(dx, -sideSpeed * t, sideSpeed * t);
@@ -347,7 +351,7 @@ float AutoPlayer::ChooseLane(const BotView& v) const {
                 const Vector3 p = s.position + s.velocity * t;
                 if (std::abs(p.z - z) < kTankHalfLength + s.thing->radius &&
                     std::abs(p.x - x) < profile_.tankHalfWidth + s.thing->radius) {
-                    cost += (s.thing->flies ? 1.0f : 1.5f) / (1.0f + t);
+                    cost += (s.thing->flies ? 1.0f : 2.0f) / (1.0f + t);
                     break;
                 }
             }

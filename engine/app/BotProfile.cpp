@@ -70,6 +70,7 @@ BotProfile::Level ReadLevel(const Reader& r) {
     l.aimError = r.Number("aimError", l.aimError);
     l.aimHold = r.Number("aimHold", l.aimHold);
     l.dodge = r.Bool("dodge", l.dodge);
+    l.dodgeShots = r.Bool("dodgeShots", l.dodge);
     l.lookAhead = r.Number("lookAhead", l.lookAhead);
     l.repairBelow = r.Number("repairBelow", l.repairBelow);
     l.machineGuns = r.Bool("machineGuns", l.machineGuns);

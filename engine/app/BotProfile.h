@@ -38,7 +38,8 @@ struct BotProfile {
         Vector2 menuDelay{0.5f, 1.0f};          // seconds before pressing a menu button
         float aimError = 0.0f;                  // screen pixels of scatter around the aimed point
         float aimHold = 0.05f;                  // real seconds the aim is held before the release
-        bool dodge = true;                      // steers round barriers and away from shots
+        bool dodge = true;                      // steers round what stands on the lane
+        bool dodgeShots = true;                 // and out of the way of shots it sees coming
         float lookAhead = 2.5f;                 // seconds ahead it thinks about
         float repairBelow = 0.5f;               // health share under which it repairs
         bool machineGuns = true;                // taps the machine guns on and off
