@@ -300,6 +300,7 @@ void AutoPlayer::Play(const BotView& v, InputSink& input) {
                         v.stick.y + v.stick.height * profile_.tapAt.y});
             gunsOn_ = want;
             gunsTappedAt_ = v.gameTime;
+            if (note_) note_(Json{{"event", "guns"}, {"on", want}, {"heat", v.heat}});
             heatRoseAt_ = v.gameTime;
             return;
         }
@@ -385,8 +386,9 @@ const BotView::Seen* AutoPlayer::ChooseTarget(const BotView& v) const {
 bool AutoPlayer::UnderFire(const BotView& v) const {
     for (const BotView::Seen& s : v.seen) {
         const float dz = s.position.z - v.tank.z;
-        if (s.thing->flies && dz > -3.0f && dz < 40.0f) return true;
-        if (s.thing->fires && dz > 0.0f && dz < 55.0f) return true;
+        // A shot on its way in, or a gun close enough to hit before seven taps are done.
+        if (s.thing->flies && dz > -3.0f && dz < 30.0f && s.velocity.z < 0.0f) return true;
+        if (s.thing->fires && dz > 0.0f && dz < 30.0f) return true;
     }
     return false;
 }
