@@ -2,6 +2,7 @@
 // the two levels of skill, and runs that repeat exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,7 +125,21 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysIt) {
     ASSERT_FALSE(dumpA.empty());
     EXPECT_EQ(dumpA, ReadFile(b)) << "the bot draws from its own seeded generator";
     EXPECT_EQ(dumpA, ReadFile(c)) << "the bot's presses, drags and releases are all it did";
-    EXPECT_NE(ReadFile(rec).find("\"pointer\":\"down\""), std::string::npos);
+    // A steering hold let go where it was pressed would toggle the machine guns: every press on
+    // the pad (its rectangle on the 1080 × 2340 screen) ends at least 10 pixels from where it began.
+    int pressesOnThePad = 0;
+    engine::Json down;
+    for (const engine::Json& l : ReadLines(rec)) {
+        if (!l.contains("pointer")) continue;
+        if (l["pointer"] == "down") down = l;
+        if (l["pointer"] != "up" || down.is_null()) continue;
+        const float x = down["x"], y = down["y"];
+        if (x >= 200.0f && x <= 880.0f && y >= 215.0f && y <= 445.0f) {
+            ++pressesOnThePad;
+            EXPECT_GE(std::hypot(float(l["x"]) - x, float(l["y"]) - y), 10.0f) << "frame " << l["frame"];
+        }
+    }
+    EXPECT_GT(pressesOnThePad, 3);
     for (const std::string& f : {a, b, c, rec}) std::remove(f.c_str());
 }
 
