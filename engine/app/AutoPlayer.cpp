@@ -343,7 +343,7 @@ float AutoPlayer::ChooseLane(const BotView& v) const {
         float cost = 0.02f * std::abs(lane - v.tank.x) + 0.08f * std::max(0.0f, std::abs(lane) - 2.5f);
         if (station && std::abs(lane - station->position.x) > station->thing->radius * 0.6f) cost += 3.0f;
         for (const BotView::Seen& s : v.seen) {
-            if (s.thing->seek || !(s.thing->blocks || s.thing->flies || s.thing->target > 0)) continue;
+            if (s.thing->seek || !(s.thing->blocks || s.thing->flies || s.thing->target)) continue;
             if (s.thing->flies && !level_.dodgeShots) continue;
             for (float t = 0.0f; t <= level_.lookAhead; t += step) {
                 const float dx = lane - v.tank.x;
@@ -369,12 +369,12 @@ const BotView::Seen* AutoPlayer::ChooseTarget(const BotView& v) const {
     const BotView::Seen* best = nullptr;
     float bestScore = -1e30f;
     for (const BotView::Seen& s : v.seen) {
-        if (s.thing->target <= 0) continue;
+        if (!s.thing->target) continue;
         const float dz = s.position.z - v.tank.z;
         if (dz < 4.0f || dz > kReachShell) continue;
         // The finger must fit on the screen below the point it aims at.
         if (s.screen.y - v.aimAbove < 1.0f || s.screen.x < 0.0f || s.screen.x > v.screenSize.x) continue;
-        const float score = static_cast<float>(s.thing->target) * 25.0f - dz;
+        const float score = -dz;  // the nearest
         if (score > bestScore) {
             bestScore = score;
             best = &s;
@@ -395,7 +395,7 @@ bool AutoPlayer::UnderFire(const BotView& v) const {
 
 bool AutoPlayer::EnemyAhead(const BotView& v) const {
     for (const BotView::Seen& s : v.seen) {
-        if (s.thing->target <= 0) continue;
+        if (!s.thing->target) continue;
         const float dz = s.position.z - v.tank.z;
         if (dz > 0.0f && dz < kGunsReach && std::abs(s.position.x - v.tank.x) < 12.0f) return true;
     }

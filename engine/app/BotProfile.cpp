@@ -147,7 +147,7 @@ BotProfile BotProfile::FromJson(const Json& doc, const std::string& displayName)
         Thing th;
         th.name = r.String("name");
         th.kind = r.String("kind");
-        th.target = static_cast<int>(r.Number("target", 0));
+        th.target = r.Bool("target", false);
         th.radius = r.Number("radius", th.radius);
         th.aimHeight = r.Number("aimHeight", th.aimHeight);
         th.fires = r.Bool("fires", false);

@@ -16,7 +16,7 @@ struct BotProfile {
     struct Thing {
         std::string name;
         std::string kind;        // for the bot's log: "rocket", "barrier" ...
-        int target = 0;          // worth a shell: higher first; 0 never aimed at
+        bool target = false;     // an enemy: the main gun aims at the nearest one
         float radius = 1.0f;     // how wide it is, world units
         float aimHeight = 1.0f;  // the point aimed at, above its position
         bool fires = false;      // shoots at the tank (a repair waits while one is near)
