@@ -14,9 +14,9 @@ using Screen = BotView::Screen;
 // A release this close to its press is a tap for both controls; steering must stay clear of it.
 constexpr float kTapSlop = 10.0f;
 constexpr float kSteerPressOffset = 30.0f;
-// The tank's length along the track, for "will it meet this" (half, world units).
-constexpr float kTankHalfLength = 2.2f;
-// The heading at full deflection and the tank's speed, as a player learns them by driving.
+// Half the length along the track of what the player drives, for "will it meet this".
+constexpr float kPlayerHalfLength = 2.2f;
+// The heading at full deflection, as a player learns it by driving.
 constexpr float kFullTurnDegrees = 40.0f;
 constexpr float kSteerGain = 0.45f;    // deflection per unit of sideways error
 constexpr float kReachShell = 110.0f;  // farther than this a shell is wasted
@@ -236,7 +236,7 @@ void AutoPlayer::Tutorial(const BotView& v, InputSink& input) {
 // --- playing ---------------------------------------------------------------------------------------
 
 void AutoPlayer::Play(const BotView& v, InputSink& input) {
-    if (!v.tankSeen) {
+    if (!v.playerSeen) {
         if (finger_.down) Lift(input);
         return;
     }
@@ -306,7 +306,7 @@ void AutoPlayer::Play(const BotView& v, InputSink& input) {
         }
     }
 
-    // Otherwise the finger rests on the steering pad and turns the tank towards its lane.
+    // Otherwise the finger rests on the steering pad and turns towards the chosen lane.
     const float padX = PadX(v, laneX_);
     if (!steering) {
         const float side = padX > v.pad.center().x ? -1.0f : 1.0f;
@@ -317,7 +317,7 @@ void AutoPlayer::Play(const BotView& v, InputSink& input) {
 }
 
 float AutoPlayer::PadX(const BotView& v, float laneX) const {
-    const float turn = std::clamp((laneX - v.tank.x) * kSteerGain, -1.0f, 1.0f);
+    const float turn = std::clamp((laneX - v.player.x) * kSteerGain, -1.0f, 1.0f);
     return v.pad.center().x + turn * v.pad.width * 0.5f;
 }
 
@@ -329,29 +329,29 @@ float AutoPlayer::ChooseLane(const BotView& v) const {
     const float edge = profile_.laneHalfWidth;
     const BotView::Seen* station = nullptr;
     for (const BotView::Seen& s : v.seen)
-        if (s.thing->seek && s.position.z > v.tank.z && (!station || s.position.z < station->position.z))
+        if (s.thing->seek && s.position.z > v.player.z && (!station || s.position.z < station->position.z))
             station = &s;
     // Whatever the level, an upgrade station in view is driven into.
-    if (!level_.dodge) return station ? std::clamp(station->position.x, -edge, edge) : v.tank.x;
+    if (!level_.dodge) return station ? std::clamp(station->position.x, -edge, edge) : v.player.x;
 
-    const float speed = std::max(v.tankVelocity.z, 1.0f);
+    const float speed = std::max(v.playerVelocity.z, 1.0f);
     const float sideSpeed = speed * std::sin(kFullTurnDegrees * 3.14159265f / 180.0f) * 0.8f;
     const float step = 0.05f;
-    float best = v.tank.x, bestCost = 1e30f;
+    float best = v.player.x, bestCost = 1e30f;
     for (float lane = -edge; lane <= edge + 1e-3f; lane += 0.5f) {
         // Small wishes: stay near the middle (an edge leaves one way out), and do not wander.
-        float cost = 0.02f * std::abs(lane - v.tank.x) + 0.08f * std::max(0.0f, std::abs(lane) - 2.5f);
+        float cost = 0.02f * std::abs(lane - v.player.x) + 0.08f * std::max(0.0f, std::abs(lane) - 2.5f);
         if (station && std::abs(lane - station->position.x) > station->thing->radius * 0.6f) cost += 3.0f;
         for (const BotView::Seen& s : v.seen) {
             if (s.thing->seek || !(s.thing->blocks || s.thing->flies || s.thing->target)) continue;
             if (s.thing->flies && !level_.dodgeShots) continue;
             for (float t = 0.0f; t <= level_.lookAhead; t += step) {
-                const float dx = lane - v.tank.x;
-                const float x = v.tank.x + std::clamp(dx, -sideSpeed * t, sideSpeed * t);
-                const float z = v.tank.z + speed * t;
+                const float dx = lane - v.player.x;
+                const float x = v.player.x + std::clamp(dx, -sideSpeed * t, sideSpeed * t);
+                const float z = v.player.z + speed * t;
                 const Vector3 p = s.position + s.velocity * t;
-                if (std::abs(p.z - z) < kTankHalfLength + s.thing->radius &&
-                    std::abs(p.x - x) < profile_.tankHalfWidth + s.thing->radius) {
+                if (std::abs(p.z - z) < kPlayerHalfLength + s.thing->radius &&
+                    std::abs(p.x - x) < profile_.playerHalfWidth + s.thing->radius) {
                     cost += (s.thing->flies ? 1.0f : 2.0f) / (1.0f + t);
                     break;
                 }
@@ -370,7 +370,7 @@ const BotView::Seen* AutoPlayer::ChooseTarget(const BotView& v) const {
     float bestScore = -1e30f;
     for (const BotView::Seen& s : v.seen) {
         if (!s.thing->target) continue;
-        const float dz = s.position.z - v.tank.z;
+        const float dz = s.position.z - v.player.z;
         if (dz < 4.0f || dz > kReachShell) continue;
         // The finger must fit on the screen below the point it aims at.
         if (s.screen.y - v.aimAbove < 1.0f || s.screen.x < 0.0f || s.screen.x > v.screenSize.x) continue;
@@ -385,7 +385,7 @@ const BotView::Seen* AutoPlayer::ChooseTarget(const BotView& v) const {
 
 bool AutoPlayer::UnderFire(const BotView& v) const {
     for (const BotView::Seen& s : v.seen) {
-        const float dz = s.position.z - v.tank.z;
+        const float dz = s.position.z - v.player.z;
         // A shot on its way in, or a gun close enough to hit before seven taps are done.
         if (s.thing->flies && dz > -3.0f && dz < 30.0f && s.velocity.z < 0.0f) return true;
         if (s.thing->fires && dz > 0.0f && dz < 30.0f) return true;
@@ -396,8 +396,8 @@ bool AutoPlayer::UnderFire(const BotView& v) const {
 bool AutoPlayer::EnemyAhead(const BotView& v) const {
     for (const BotView::Seen& s : v.seen) {
         if (!s.thing->target) continue;
-        const float dz = s.position.z - v.tank.z;
-        if (dz > 0.0f && dz < kGunsReach && std::abs(s.position.x - v.tank.x) < 12.0f) return true;
+        const float dz = s.position.z - v.player.z;
+        if (dz > 0.0f && dz < kGunsReach && std::abs(s.position.x - v.player.x) < 12.0f) return true;
     }
     return false;
 }

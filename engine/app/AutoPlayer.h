@@ -60,7 +60,7 @@ private:
     const BotView::Seen* ChooseTarget(const BotView& v) const;
     bool UnderFire(const BotView& v) const;
     bool EnemyAhead(const BotView& v) const;
-    // The finger's x on the pad that turns the tank towards lane x.
+    // The finger's x on the pad that turns the player towards lane x.
     float PadX(const BotView& v, float laneX) const;
     Vector2 StickPoint(const BotView& v, Vector2 finger) const;
     void NoteScreen(const BotView& v);

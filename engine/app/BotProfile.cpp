@@ -133,14 +133,14 @@ BotProfile BotProfile::FromJson(const Json& doc, const std::string& displayName)
     }
 
     Reader w = root.Child("world");
-    p.tank = w.String("tank");
+    p.player = w.String("player");
     const Json& containers = w.Array("containers");
     for (size_t i = 0; i < containers.size(); ++i) {
         if (!containers[i].is_string()) w.Fail("containers", "expected names");
         p.containers.push_back(containers[i].get<std::string>());
     }
     p.laneHalfWidth = w.Number("laneHalfWidth", p.laneHalfWidth);
-    p.tankHalfWidth = w.Number("tankHalfWidth", p.tankHalfWidth);
+    p.playerHalfWidth = w.Number("playerHalfWidth", p.playerHalfWidth);
     const Json& things = w.Array("things");
     for (size_t i = 0; i < things.size(); ++i) {
         Reader r(things[i], JsonFormat::Child(w.Where("things"), i));

@@ -19,7 +19,7 @@ struct BotProfile {
         bool target = false;     // an enemy: the main gun aims at the nearest one
         float radius = 1.0f;     // how wide it is, world units
         float aimHeight = 1.0f;  // the point aimed at, above its position
-        bool fires = false;      // shoots at the tank (a repair waits while one is near)
+        bool fires = false;      // shoots at the player (a repair waits while one is near)
         bool blocks = false;     // stands on the lane: drive round it
         bool flies = false;      // a shot: dodge it
         bool seek = false;       // drive into it
@@ -43,7 +43,7 @@ struct BotProfile {
         float lookAhead = 2.5f;                 // seconds ahead it thinks about
         float repairBelow = 0.5f;               // health share under which it repairs
         bool machineGuns = true;                // taps the machine guns on and off
-        bool watchForLife = true;               // watches the video for one more tank
+        bool watchForLife = true;               // watches the video for one more life
         std::string skillChoice = "preferred";  // "preferred" or "random"
     };
 
@@ -56,10 +56,10 @@ struct BotProfile {
     float healthBarFull = 1.0f;
     std::string tutorialOverlay;
     std::vector<TutorialStep> tutorialSteps;
-    std::string tank;
+    std::string player;  // the object the player drives
     std::vector<std::string> containers;
     float laneHalfWidth = 5.0f;
-    float tankHalfWidth = 1.3f;
+    float playerHalfWidth = 1.3f;
     std::vector<Thing> things;
     std::vector<Skill> skills;  // most wanted first
     Level good, novice;

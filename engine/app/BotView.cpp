@@ -139,12 +139,12 @@ BotView BotEyes::Look(Scene& scene) {
 
     // The world through the main camera.
     const Camera* cam = Camera::main();
-    GameObject* tank = scene.FindPath(profile_.tank);
-    if (tank && tank->activeInHierarchy()) {
-        v.tankSeen = true;
-        v.tank = tank->transform()->position();
-        v.tankHeading = SignedAngle(tank->transform()->eulerAngles().y);
-        v.tankVelocity = Follow(tank, v.tank, v.gameTime);
+    GameObject* self = scene.FindPath(profile_.player);
+    if (self && self->activeInHierarchy()) {
+        v.playerSeen = true;
+        v.player = self->transform()->position();
+        v.playerHeading = SignedAngle(self->transform()->eulerAngles().y);
+        v.playerVelocity = Follow(self, v.player, v.gameTime);
     }
     auto consider = [&](GameObject* obj) {
         if (!obj->activeInHierarchy()) return;

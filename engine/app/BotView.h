@@ -56,9 +56,9 @@ struct BotView {
     int lives = 0;
     std::string score;
 
-    bool tankSeen = false;
-    Vector3 tank, tankVelocity;
-    float tankHeading = 0.0f;  // degrees, positive to the right, from the track's direction
+    bool playerSeen = false;
+    Vector3 player, playerVelocity;
+    float playerHeading = 0.0f;  // degrees, positive to the right, from the track's direction
     std::vector<Seen> seen;
 
     // The pixels the aimed point sits above the finger on this screen.

@@ -11,8 +11,8 @@ class Scene;
 
 // The autoplay run's record for the balance report (--autoplay-log): JSON Lines holding what the
 // bot noted (screens it saw, skills offered and taken, lives it saw go) and, once a second of
-// game time, a sample of the game's class-wide state (score, level, lives, what last destroyed
-// the tank), each stamped with the frame and the game time. Lines are flushed as written.
+// game time, a sample of the game's class-wide state (score, level, lives, what destroyed
+// the player last), each stamped with the frame and the game time. Lines are flushed as written.
 class PlayLog {
 public:
     // Throws AppError if the file cannot be written.

@@ -26,7 +26,7 @@ TEST(BotProfileTest, TheShippedProfileNamesOnlyObjectsOfTheScene) {
     for (const std::string* path :
          {&p.start, &p.again, &p.resume, &p.watchForLife, &p.giveUp, &p.cardHolder, &p.backFromCards,
           &p.panel, &p.pad, &p.stick, &p.repair, &p.reloadGauge, &p.heatGauge, &p.healthBar, &p.score,
-          &p.lives, &p.tutorialOverlay, &p.tank})
+          &p.lives, &p.tutorialOverlay, &p.player})
         EXPECT_NE(game.Find(*path), nullptr) << *path;
     ASSERT_FALSE(p.tutorialSteps.empty());
     for (const BotProfile::TutorialStep& s : p.tutorialSteps)
@@ -57,7 +57,7 @@ TEST(BotProfileTest, ABrokenProfileIsNamedByFileAndKey) {
       "controls": {"panel": "p", "pad": "q", "stick": "r", "repair": "s", "reloadGauge": "t", "heatGauge": "u"},
       "hud": {"healthBar": "h", "score": "i", "lives": "j"},
       "tutorial": {"overlay": "o", "steps": [{"frame": "t_move", "do": "steer"}]},
-      "world": {"tank": "Player", "containers": ["pool"], "things": [{"name": "x", "kind": "y"}]},
+      "world": {"player": "Player", "containers": ["pool"], "things": [{"name": "x", "kind": "y"}]},
       "skills": [{"icon": "UI/a", "name": "A"}],
       "levels": {"good": {}, "novice": {"dodge": false}}
     })");
