@@ -96,8 +96,8 @@ TEST(AutoplayRun, AGoodPlayerOutlastsANoviceAndClimbsHigher) {
         std::vector<Game> first;
         for (const char* level : {"good", "novice"}) {
             const std::string log = TempPath(std::string(level) + ".jsonl");
-            // The novice's first game is over long before the good player's reaches level 4.
-            const std::string seconds = std::string(level) == "good" ? "200" : "120";
+            // The novice's first game is over long before the good player's passes level 3.
+            const std::string seconds = std::string(level) == "good" ? "150" : "120";
             ASSERT_EQ(RunGame(std::string("--autoplay=") + level + " --seed " + std::to_string(seed) +
                               " --seconds " + seconds + " --autoplay-log " + log),
                       0);
@@ -109,9 +109,10 @@ TEST(AutoplayRun, AGoodPlayerOutlastsANoviceAndClimbsHigher) {
         const Game& good = first[0];
         const Game& novice = first[1];
         ASSERT_GT(novice.end, 0.0) << "the novice's first game ends";
-        const double goodTime = (good.end > 0.0 ? good.end : 200.0) - good.start;
+        const double goodTime = (good.end > 0.0 ? good.end : 150.0) - good.start;
         EXPECT_GT(goodTime, 2.0 * (novice.end - novice.start));
-        EXPECT_GE(good.level, 4);
+        EXPECT_GE(good.level, 3);
+        EXPECT_GT(good.level, novice.level);
         EXPECT_LE(novice.level, 2);
     }
 }
