@@ -99,11 +99,14 @@ TEST(CommandLineTest, AutoplayTakesALevelOnlyAfterAnEqualsSign) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.autoplayLogFile, "p.jsonl");
     EXPECT_TRUE(CommandLine::Parse({}).autoplay.empty());
-    EXPECT_NE(CommandLine::HelpText().find("  --autoplay[=good|novice]"), std::string::npos);
+    EXPECT_NE(CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."})
+                  .find("  --autoplay[=good|novice]"),
+              std::string::npos);
 }
 
 TEST(CommandLineTest, HelpListsEveryOption) {
-    std::string help = CommandLine::HelpText();
+    std::string help = CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."});
+    EXPECT_EQ(help.rfind("Usage: tankgame [options]\nA tank game.\n", 0), 0u) << help;
     for (const char* name :
          {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record", "--dump",
           "--dump-every", "--screen", "--lang", "--assets", "--settings", "--screenshot", "--autoplay-log"})

@@ -26,7 +26,7 @@ GameHarness::GameHarness(Config config) {
     o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
     o.autoplay = config.autoplay;
-    run_ = std::make_unique<engine::GameRun>(o, RegisterGameComponents);
+    run_ = std::make_unique<engine::GameRun>(o, GameSetup());
     if (config.loadScene) run_->LoadScene();
 }
 
