@@ -289,6 +289,9 @@ def main():
              f" at least {FAIR_GOOD_SECONDS // 60} minutes at level 6 in most seeds, and a **novice** loses in"
              f" {FAIR_NOVICE_RANGE[0] // 60} to {FAIR_NOVICE_RANGE[1] // 60} minutes.", "",
              verdicts(by_level), ""]
+    page += ["Time survived runs from the drive-off after the first skill choice to the game-over screen, "
+             "all lives included (the good player also watches the one video for an extra tank when one is "
+             "ready); a time marked ≥ had not ended when the run did.", ""]
     for level, rs in by_level.items():
         page += [f"## {level}", "", level_table(rs), ""]
     if "losses" in files:
