@@ -275,7 +275,6 @@ void AutoPlayer::Play(const BotView& v, InputSink& input) {
                 nextThought_ = v.realTime;  // aim in the next frame
                 return;
             }
-            finger_.scatter = {0.0f, 0.0f};
             Vector2 scatter(random_.Range(-1.0f, 1.0f) * level_.aimError,
                             random_.Range(-1.0f, 1.0f) * level_.aimError);
             Vector2 finger = target->screen + scatter - Vector2(0.0f, v.aimAbove);

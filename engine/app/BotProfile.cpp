@@ -23,12 +23,9 @@ public:
         if (!v.is_string()) Fail(key, std::string("expected a string, got ") + JsonFormat::TypeName(v));
         return v.get<std::string>();
     }
-    float Number(const std::string& key, float fallback, bool required = false) const {
+    float Number(const std::string& key, float fallback) const {
         auto it = node_.find(key);
-        if (it == node_.end()) {
-            if (required) Fail(key, "missing");
-            return fallback;
-        }
+        if (it == node_.end()) return fallback;
         if (!it->is_number()) Fail(key, std::string("expected a number, got ") + JsonFormat::TypeName(*it));
         return it->get<float>();
     }

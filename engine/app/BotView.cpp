@@ -106,7 +106,7 @@ BotView BotEyes::Look(Scene& scene) {
         }
     }
 
-    if (GameObject* overlay = Shown(scene, profile_.tutorialOverlay)) {
+    if (Shown(scene, profile_.tutorialOverlay)) {
         for (const BotProfile::TutorialStep& step : profile_.tutorialSteps) {
             GameObject* frame = scene.FindPath(profile_.tutorialOverlay + "/" + step.frame);
             if (!frame || !UiShown(frame)) continue;
@@ -115,7 +115,6 @@ BotView BotEyes::Look(Scene& scene) {
             v.tutorialAction = step.action;
             break;
         }
-        (void)overlay;
     }
 
     // The controls and the HUD.
