@@ -47,6 +47,7 @@ int PlayerTankUnit::playerLife = 3;
 int PlayerTankUnit::playerExtraLife = 1;
 bool PlayerTankUnit::isPlayerAct = false;
 std::vector<Skill> PlayerTankUnit::tankSkills;
+std::string PlayerTankUnit::lastKilledBy;
 
 namespace {
 // Where the model stands when ready and where a loss leaves it.
@@ -84,6 +85,7 @@ void PlayerTankUnit::ResetClassState() {
     playerExtraLife = 1;
     isPlayerAct = false;
     tankSkills.clear();
+    lastKilledBy.clear();
 }
 
 // --- parameters and skills ------------------------------------------------------------------------
@@ -664,7 +666,6 @@ void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {
 
 void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_hp;
-    (void)u;  // only the damage matters to the tank
     GameTools* tools = GameTools::Init();
     now_hp -= other_dmg;
     if (other_dmg != 0.0f) {
@@ -674,7 +675,10 @@ void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     }
     // Any contact breaks off a repair, a harmless one too.
     OnRepairDis();
-    if (now_hp <= 0.0f) Destroyed();
+    if (now_hp <= 0.0f) {
+        lastKilledBy = u && u->gameObject() ? u->gameObject()->name() : std::string();
+        Destroyed();
+    }
 }
 
 void PlayerTankUnit::Destroyed() {

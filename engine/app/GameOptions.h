@@ -26,6 +26,8 @@ struct GameOptions {
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
     std::string settingsFile;                      // --settings (headless default: kept in memory)
+    std::string autoplay;                          // --autoplay: "good" or "novice" (empty: a person plays)
+    std::string autoplayLogFile;                   // --autoplay-log
 
     // What a window host opens with for these options: the screen as the window's size, the
     // screen of the script to replay (its header is read: AppError if it cannot be). The

@@ -16,6 +16,8 @@
 namespace engine {
 
 class LocalAdProvider;
+class AutoPlayer;
+class PlayLog;
 
 class ComponentRegistry;
 class InputRecorder;
@@ -61,6 +63,8 @@ public:
     bool finished() const override;
     // True while the input script still has events to deliver.
     bool scriptPlaying() const override { return !player_.finished(); }
+    // True when the autoplay bot has the pointer (--autoplay): live pointer input is not taken.
+    bool autoplaying() const override { return bot_ != nullptr; }
     // Flushes the settings and writes the final snapshot (if --dump; AppError if it cannot be
     // written).
     void Finish();
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<SceneInputSink> sceneInput_;
     std::unique_ptr<InputRecorder> recorder_;
     ScriptPlayer player_;
+    std::unique_ptr<PlayLog> playLog_;
+    std::unique_ptr<AutoPlayer> bot_;
     std::ofstream dump_;
     int64_t lastDumpFrame_ = -1;
     int64_t pausedFrames_ = 0;  // frames in a row in which game time did not move
