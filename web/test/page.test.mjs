@@ -291,7 +291,7 @@ describe('the page in Chromium', () => {
 });
 
 describe('replays', () => {
-  // Every 600 frames up to 3000: the first 600 as the issue asks, and long enough after them for
+  // Every 600 frames up to 3000: the first 600, and long enough after them for
   // a last-bit difference of the two C libraries' maths to show in the angles read back.
   test('a script replayed in the page gives the desktop\'s dumps, every 600 frames to 3000', async () => {
     assert.ok(fs.existsSync(nativeGame), `no desktop build at ${nativeGame}`);
