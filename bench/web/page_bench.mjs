@@ -5,6 +5,8 @@
 //
 //   node bench/web/page_bench.mjs            (after scripts/build-web and the web/test packages;
 //                                             cmake --build build-web --target ironlane_level6)
+//   IRONLANE_BENCH_GL=egl node bench/...      WebGL 2 through ANGLE on Mesa's llvmpipe (EGL) instead
+//                                             of SwiftShader
 import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -37,8 +39,17 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  args: ['--no-sandbox', '--mute-audio', ...(process.env.IRONLANE_BENCH_GL === 'egl'
+    ? ['--use-gl=angle', '--use-angle=gl-egl', '--enable-gpu', '--ignore-gpu-blocklist']
+    : ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'])],
 });
+const page0 = await browser.newPage();
+console.log('WebGL 2 on:', await page0.evaluate(() => {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  return gl ? (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)) : 'none';
+}));
+await page0.close();
 const viewport = {width: 540, height: 1170, isMobile: true, hasTouch: true, deviceScaleFactor: 1};
 
 async function fresh(url, stored) {
