@@ -40,7 +40,7 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
+GameRun::GameRun(GameOptions options, const RegisterComponents& registerGame) : options_(std::move(options)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);

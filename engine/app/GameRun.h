@@ -32,7 +32,7 @@ public:
 
     // Applies the options and opens the files they name. Throws AppError (an unreadable or
     // malformed script, a file that cannot be written).
-    GameRun(GameOptions options, RegisterComponents registerGame);
+    GameRun(GameOptions options, const RegisterComponents& registerGame);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
