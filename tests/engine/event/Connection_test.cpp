@@ -46,8 +46,9 @@ TEST(Connection, MovedConnectionKeepsTheSubscriptionAndResetDropsIt) {
     int hits = 0;
     Connection first = ev.Connect([&](int) { ++hits; });
     Connection moved = std::move(first);
-    first.Reset();  // the moved-from one holds nothing
-    EXPECT_FALSE(first.connected());
+    // The moved-from one holds nothing: resetting it leaves the subscription alone.
+    first.Reset();                    // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(first.connected());  // NOLINT(bugprone-use-after-move)
     ev.Invoke(0);
     EXPECT_EQ(hits, 1);
 
