@@ -53,12 +53,16 @@ FontLibrary& Desktop() {
 TEST(GlyphBakeTest, EveryTextOfBothLanguagesIsBaked) {
     const BakedGlyphs& baked = Baked();
     ASSERT_FALSE(baked.glyphs.empty());
-    for (const auto& [key, texts] : ironlane::Const::lans())
-        for (const auto& [lang, text] : texts)
+    for (const auto& [key, texts] : ironlane::Const::lans()) {
+        for (const auto& [lang, text] : texts) {
             for (size_t i = 0; i < text.size();) {
                 const uint32_t cp = Utf8::Next(text, i);
-                if (cp != '\n') EXPECT_TRUE(baked.Has(cp)) << key << ": U+" << std::hex << cp;
+                if (cp != '\n') {
+                    EXPECT_TRUE(baked.Has(cp)) << key << ": U+" << std::hex << cp;
+                }
             }
+        }
+    }
     for (char c : std::string("0123456789+-.:%x")) EXPECT_TRUE(baked.Has(uint32_t(c))) << c;
     // The missing glyph, for anything else.
     EXPECT_NE(baked.Find(0x10FFFD), nullptr);
@@ -106,7 +110,7 @@ Comparison Compare(uint32_t cp, int size) {
     double diff = 0, inkA = 0, inkB = 0, ax = 0, ay = 0, bx = 0, by = 0;
     for (int y = 0; y < info.height; ++y)
         for (int x = 0; x < info.width; ++x) {
-            const double a = drawn[size_t(y * info.width + x)];
+            const double a = drawn[size_t(y) * size_t(info.width) + size_t(x)];
             const double b =
                 page.pixels[size_t(info.atlasY + y) * GlyphAtlas::kPageSize + size_t(info.atlasX + x)];
             diff += std::abs(a - b);

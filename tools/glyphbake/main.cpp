@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,9 +38,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Bake(int argc, char** argv) {
     if (argc < 3) return Fail("usage: ironlane_glyphbake OUT_DIR ASSETS_DIR [SOURCE_DIR...]");
     const fs::path outDir = argv[1];
     tools::GlyphBaker baker;
@@ -77,4 +76,15 @@ int main(int argc, char** argv) {
     std::printf("baked %zu glyphs from %s into a %d x %d atlas\n", baked.glyphs.size(), baked.font.c_str(),
                 baked.atlasWidth, baked.atlasHeight);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Bake(argc, argv);
+    } catch (const std::exception& e) {
+        // A folder that cannot be read, say: the build stops with the reason.
+        return Fail(e.what());
+    }
 }
