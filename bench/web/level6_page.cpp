@@ -6,6 +6,14 @@
 #include "Level6Scene.h"
 #include "WebGame.h"
 
+// The page reads these: the game's mean step and the mean frame over the last 30 frames, in ms.
+EM_JS(void, ironlane_level6_report, (double stepMs, double frameMs), {
+    Module['level6Step'] = stepMs;
+    Module['level6Frame'] = frameMs;
+});
+
+EM_JS(void, ironlane_level6_ready, (), { Module['level6Ready'] = true; });
+
 int main() {
     static Level6Scene scene;
     static bool built = false;
@@ -13,7 +21,7 @@ int main() {
         if (!built) {
             scene.Build(run);
             built = true;
-            EM_ASM(Module['level6Ready'] = true;);
+            ironlane_level6_ready();
         }
         // The game's share of the frame (step and mirroring), apart from the drawing.
         static double stepMs = 0, lastReport = emscripten_get_now();
@@ -23,12 +31,7 @@ int main() {
         stepMs += emscripten_get_now() - t0;
         if (++frames == 30) {
             const double now = emscripten_get_now();
-            EM_ASM(
-                {
-                    Module['level6Step'] = $0;
-                    Module['level6Frame'] = $1;
-                },
-                stepMs / frames, (now - lastReport) / frames);
+            ironlane_level6_report(stepMs / frames, (now - lastReport) / frames);
             stepMs = 0;
             frames = 0;
             lastReport = now;
