@@ -1,8 +1,10 @@
-#include "engine/render/RenderComponents.h"
+#include "engine/assets/RenderComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
@@ -19,6 +21,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<SpriteRenderer>();
     registry.Register<PostProcessVolume>();
+    // Materials are resources ("Material/Trail_shell" → resources/Material/Trail_shell.json).
+    MaterialLibrary::global().SetFileFinder(
+        [](std::string_view path) { return Resources::global().Find(path, "Material"); });
 }
 
 }  // namespace engine
