@@ -11,10 +11,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 
@@ -98,10 +95,13 @@ void RenderSync::Sync() {
     SyncCamera();
     SyncEnvironment();
     if (canvasEnabled_) {
-        CanvasDrawListBuilder::Build(scene_, ui_);
-        UiCanvasBridge::Convert(ui_, world_.canvas());
+        if (canvasPass_) {
+            canvasPass_(world_);
+        } else {
+            world_.canvas().Clear();
+            world_.worldCanvases().clear();
+        }
         DrawAdOverlay();
-        SyncWorldCanvases();
     } else {
         if (!world_.canvas().empty()) world_.canvas().Clear();
         world_.worldCanvases().clear();
@@ -139,20 +139,6 @@ void RenderSync::SyncEnvironment() {
     if (v) {
         env.vignette.color = v->vignetteColor;
         env.vignette.smoothness = v->vignetteSmoothness;
-    }
-}
-
-void RenderSync::SyncWorldCanvases() {
-    Canvas::WorldCanvases(scene_, worldCanvasScratch_);
-    auto& out = world_.worldCanvases();
-    out.resize(worldCanvasScratch_.size());
-    for (size_t i = 0; i < worldCanvasScratch_.size(); ++i) {
-        const Canvas& c = *worldCanvasScratch_[i];
-        CanvasDrawListBuilder::BuildWorld(c, worldUi_);
-        UiCanvasBridge::Convert(worldUi_, out[i].list);
-        const Transform* t = c.transform();
-        // The list is in canvas units × pixels per unit: scale back down to the canvas's units.
-        out[i].model = Matrix4::TRS(t->position(), t->rotation(), t->lossyScale() / c.pixelsPerUnit());
     }
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Camera;
-class Canvas;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -20,9 +19,9 @@ class TrailRenderer;
 // Mirrors the scene's render components into a RenderWorld once per frame (FramePhase::EndOfFrame,
 // after deferred destruction): mesh and sprite poses, trail points, particle steps on game time,
 // the main camera, the sun and the vignette. With the canvas switched on (a window draws it) it
-// also turns the UI's draw lists into the renderer's: the overlay's, and each world-space
-// canvas's with the pose that places it in the 3D view. Components enter while they are
-// enabled on an active object and leave in OnDisable, so the world holds only what is shown.
+// also runs the canvas pass that the interface above gives it, which fills the world's canvas
+// lists. Components enter while they are enabled on an active object and leave in OnDisable, so
+// the world holds only what is shown.
 class RenderSync : public SceneService {
 public:
     // After the audio hand-over and anything else of the end of the frame.
@@ -38,6 +37,11 @@ public:
     // Builds the overlay from the scene's canvases on each Sync (off headless: nobody draws it).
     void SetCanvasEnabled(bool on) { canvasEnabled_ = on; }
     bool canvasEnabled() const { return canvasEnabled_; }
+    // What fills the canvas lists, replacing what they held, on each Sync with the canvas on
+    // (the interface's pass: UiCanvasPass). Without one they are drawn empty.
+    using CanvasPass = std::function<void(RenderWorld&)>;
+    void SetCanvasPass(CanvasPass pass) { canvasPass_ = std::move(pass); }
+    bool hasCanvasPass() const { return static_cast<bool>(canvasPass_); }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
 
@@ -59,7 +63,6 @@ public:
     // The volume that applies (the first enabled one), or nullptr.
     PostProcessVolume* volume() const;
     size_t meshRendererCount() const { return meshes_.size(); }
-    const UiDrawList& uiDrawList() const { return ui_; }
     // CPU time of the last Sync in milliseconds (this thread).
     double lastSyncMs() const { return lastSyncMs_; }
 
@@ -69,7 +72,6 @@ private:
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
     void SyncEnvironment();
-    void SyncWorldCanvases();
 
     Scene& scene_;
     RenderWorld world_;
@@ -79,9 +81,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<PostProcessVolume*> volumes_;
-    UiDrawList ui_;
-    UiDrawList worldUi_;
-    std::vector<Canvas*> worldCanvasScratch_;
+    CanvasPass canvasPass_;
     bool canvasEnabled_ = false;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;

@@ -4,6 +4,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiCanvasPass.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,7 @@ void Canvas::UpdateRegistration() {
 
 void Canvas::Awake() {
     RectTransform::Ensure(gameObject());
+    if (Scene* scene = gameObject()->scene()) UiCanvasPass::Install(*scene);
     Refresh();
 }
 
