@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/app/GameOptions.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/gles/PixelImage.h"
 #include "engine/platform/GameViewport.h"
 #include "engine/platform/SdlWindow.h"
-#include "engine/render/GlesRenderer.h"
-#include "engine/render/PixelImage.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "RenderTestWindow.h"
 #include "ScratchDir.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
