@@ -38,6 +38,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 #include "game/GameRegistration.h"
 
 namespace {
@@ -97,7 +98,7 @@ struct Level {
         }
         run = std::make_unique<GameRun>(options, ironlane::RegisterGameComponents);
         run->LoadScene();
-        run->scene().Service<RenderSync>().SetCanvasEnabled(true);
+        run->scene().Service<RenderSync>().SetCanvasSource(&engine::CanvasDrawListBuilder::instance());
         run->Step();
         host.Draw(*run);
         glFinish();

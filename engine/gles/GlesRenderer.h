@@ -4,7 +4,7 @@
 
 #include "engine/gles/GlTextureCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 namespace engine {
 

@@ -20,6 +20,7 @@
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 namespace {
@@ -201,7 +202,7 @@ WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
 int WindowHost::Run(GameRun& run) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
     FitViewport();
-    run.scene().Service<RenderSync>().SetCanvasEnabled(true);
+    run.scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     if (!fixedStep_) {
         // With no sound card the device falls back to silence and logs one line.
         AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
@@ -244,7 +245,7 @@ int WindowHost::Run(GameRun& run) {
 PixelImage WindowHost::Capture(GameRun& run) {
     if (!window_.isOpen()) return {};
     RenderSync& sync = run.scene().Service<RenderSync>();
-    sync.SetCanvasEnabled(true);
+    sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
     sync.SetViewport(viewport_.rect().width, viewport_.rect().height);
     sync.Sync();
     Draw(run);

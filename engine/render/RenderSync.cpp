@@ -6,12 +6,14 @@
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/text/RichText.h"
 
 namespace engine {
 
@@ -94,14 +96,10 @@ void RenderSync::Sync() {
     }
     SyncCamera();
     SyncEnvironment();
-    if (canvasEnabled_) {
-        if (canvasPass_) {
-            canvasPass_(world_);
-        } else {
-            world_.canvas().Clear();
-            world_.worldCanvases().clear();
-        }
+    if (canvasSource_) {
+        canvasSource_->BuildOverlay(scene_, world_.canvas());
         DrawAdOverlay();
+        canvasSource_->BuildWorldCanvases(scene_, world_.worldCanvases());
     } else {
         if (!world_.canvas().empty()) world_.canvas().Clear();
         world_.worldCanvases().clear();
@@ -156,7 +154,8 @@ void RenderSync::DrawAdOverlay() {
     label.text = "AD  " + std::to_string(static_cast<int>(local->secondsLeft() + 0.999f));
     label.style.fontSize = 96.0f;
     label.style.scale = w / 1080.0f;
-    label.style.alignment = TextAnchor::MiddleCenter;
+    label.style.alignment = TextAlign::MiddleCenter;
+    label.runs = RichText::Plain(label.text, label.style.fontSize * label.style.scale, label.style.color);
     world_.canvas().AddText(label);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/render/RenderWorld.h"
@@ -9,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class CanvasSource;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -18,10 +18,10 @@ class TrailRenderer;
 
 // Mirrors the scene's render components into a RenderWorld once per frame (FramePhase::EndOfFrame,
 // after deferred destruction): mesh and sprite poses, trail points, particle steps on game time,
-// the main camera, the sun and the vignette. With the canvas switched on (a window draws it) it
-// also runs the canvas pass that the interface above gives it, which fills the world's canvas
-// lists. Components enter while they are enabled on an active object and leave in OnDisable, so
-// the world holds only what is shown.
+// the main camera, the sun and the vignette. With a canvas source set (a window draws the
+// canvas) it also has the source write the canvas draw lists: the overlay's, and each
+// world-space canvas's with the pose that places it in the 3D view. Components enter while they are
+// enabled on an active object and leave in OnDisable, so the world holds only what is shown.
 class RenderSync : public SceneService {
 public:
     // After the audio hand-over and anything else of the end of the frame.
@@ -34,14 +34,10 @@ public:
 
     // Runs the frame's mirroring now (the frame loop calls it; a screenshot may call it again).
     void Sync();
-    // Builds the overlay from the scene's canvases on each Sync (off headless: nobody draws it).
-    void SetCanvasEnabled(bool on) { canvasEnabled_ = on; }
-    bool canvasEnabled() const { return canvasEnabled_; }
-    // What fills the canvas lists, replacing what they held, on each Sync with the canvas on
-    // (the interface's pass: UiCanvasPass). Without one they are drawn empty.
-    using CanvasPass = std::function<void(RenderWorld&)>;
-    void SetCanvasPass(CanvasPass pass) { canvasPass_ = std::move(pass); }
-    bool hasCanvasPass() const { return static_cast<bool>(canvasPass_); }
+    // Who writes the canvases on each Sync (the UI's builder); nullptr, the default, leaves them
+    // empty (headless: nobody draws them).
+    void SetCanvasSource(CanvasSource* source) { canvasSource_ = source; }
+    CanvasSource* canvasSource() const { return canvasSource_; }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
 
@@ -81,8 +77,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<PostProcessVolume*> volumes_;
-    CanvasPass canvasPass_;
-    bool canvasEnabled_ = false;
+    CanvasSource* canvasSource_ = nullptr;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;
     double lastSyncMs_ = 0.0;

@@ -4,7 +4,6 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiCanvasPass.h"
 
 namespace engine {
 namespace {
@@ -90,7 +89,6 @@ void Canvas::UpdateRegistration() {
 
 void Canvas::Awake() {
     RectTransform::Ensure(gameObject());
-    if (Scene* scene = gameObject()->scene()) UiCanvasPass::Install(*scene);
     Refresh();
 }
 

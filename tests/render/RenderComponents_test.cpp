@@ -9,6 +9,7 @@
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasDrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,7 +17,6 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSync.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -185,44 +185,6 @@ TEST_F(RenderComponentsTest, SunAndVignetteReachTheEnvironment) {
     volume->SetEnabled(false);
     Frames(1);
     EXPECT_FLOAT_EQ(world().environment().vignette.intensity, 0.0f);
-}
-
-TEST(UiCanvasBridgeTest, KeepsOrderFillsAndTextStyle) {
-    UiDrawList ui;
-    UiQuad q;
-    q.sprite = "UI/cursor_ring";
-    q.type = ImageType::Filled;
-    q.fillMethod = ImageFillMethod::Radial360;
-    q.fillAmount = 0.25f;
-    q.fillOrigin = 2;
-    q.fillClockwise = false;
-    ui.AddQuad(q);
-    UiText t;
-    t.text = "<size=60>得分</size>";
-    t.fontSize = 40;
-    t.scale = 0.5f;
-    t.alignment = TextAlign::LowerRight;
-    ui.AddText(t);
-    UiQuad plain;
-    plain.fillAmount = 0.5f;  // ignored: not a filled image
-    ui.AddQuad(plain);
-
-    CanvasDrawList out;
-    out.AddQuad({});
-    UiCanvasBridge::Convert(ui, out);
-    ASSERT_EQ(out.commands().size(), 3u);
-    EXPECT_EQ(out.commands()[1].kind, CanvasDrawList::Kind::Text);
-    const CanvasQuad& cq = out.quads()[out.commands()[0].index];
-    EXPECT_EQ(cq.texture, "UI/cursor_ring");
-    EXPECT_EQ(cq.fill, FillMethod::Radial360);
-    EXPECT_FLOAT_EQ(cq.fillAmount, 0.25f);
-    EXPECT_EQ(cq.fillOrigin, 2);
-    EXPECT_FALSE(cq.fillClockwise);
-    EXPECT_EQ(out.quads()[out.commands()[2].index].fill, FillMethod::None);
-    const CanvasText& ct = out.texts()[0];
-    EXPECT_EQ(ct.style.alignment, TextAnchor::LowerRight);
-    EXPECT_FLOAT_EQ(ct.style.fontSize * ct.style.scale, 20.0f);
-    EXPECT_EQ(ct.text, t.text);
 }
 
 TEST(MaterialLibraryTest, ParsesMaterialsAndNamesWhatIsWrong) {

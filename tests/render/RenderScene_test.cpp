@@ -93,12 +93,14 @@ void BuildCanvas(RenderWorld& w) {
     title.corners = CornersOf(kTitle);
     title.text = "开始游戏 Start";
     title.style.fontSize = 56;
-    title.style.alignment = TextAnchor::MiddleCenter;
+    title.style.alignment = TextAlign::MiddleCenter;
+    title.runs = TextRenderer::RunsOf(title.text, title.style);
     c.AddText(title);
     CanvasQuad gauge;
     gauge.corners = CornersOf(kGauge);
     gauge.color = {1.0f, 0.25f, 0.2f, 1.0f};
-    gauge.fill = FillMethod::Radial360;
+    gauge.type = ImageType::Filled;
+    gauge.fillMethod = ImageFillMethod::Radial360;
     gauge.fillAmount = 0.25f;
     gauge.fillOrigin = 2;  // from the top, clockwise: the upper right quarter
     c.AddQuad(gauge);
