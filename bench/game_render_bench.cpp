@@ -92,10 +92,11 @@ struct Level {
         options.screenHeight = 1170;
         options.seed = 6;
         options.lang = "cn";
-        if (host.Open(options, WindowHost::Mode::Capture) != 0) {
+        if (host.Open(options.hostSettings(), WindowHost::Mode::Capture) != 0) {
             error = "no video driver";
             return;
         }
+        options.SetScreen(host.viewport().rect().width, host.viewport().rect().height);
         run = std::make_unique<GameRun>(options, ironlane::RegisterGameComponents);
         run->LoadScene();
         run->scene().Service<RenderSync>().SetCanvasSource(&engine::CanvasDrawListBuilder::instance());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderWorld.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class Camera;
+class CanvasDrawList;
 class CanvasSource;
 class Light;
 class MeshRenderer;
@@ -40,6 +42,10 @@ public:
     CanvasSource* canvasSource() const { return canvasSource_; }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
+    // Adds to the overlay's draw list after the UI, so it lies above everything (the app draws
+    // its advertising provider's video card this way); called on each Sync with the canvas on.
+    using OverlayHook = std::function<void(CanvasDrawList&)>;
+    void SetOverlay(OverlayHook overlay) { overlay_ = std::move(overlay); }
 
     // Component bookkeeping (called from the components' enable and disable hooks).
     void Add(MeshRenderer* m);
@@ -56,6 +62,9 @@ public:
     void Remove(PostProcessVolume* v);
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The camera the picture is drawn from and the game projects through: the first enabled
+    // camera on an object named "Main Camera", else the first enabled camera; nullptr if none.
+    Camera* mainCamera() const;
     // The volume that applies (the first enabled one), or nullptr.
     PostProcessVolume* volume() const;
     size_t meshRendererCount() const { return meshes_.size(); }
@@ -63,7 +72,6 @@ public:
     double lastSyncMs() const { return lastSyncMs_; }
 
 private:
-    void DrawAdOverlay();
     template <class T>
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
@@ -78,6 +86,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<PostProcessVolume*> volumes_;
     CanvasSource* canvasSource_ = nullptr;
+    OverlayHook overlay_;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;
     double lastSyncMs_ = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ParticleLooks.h"
 #include "RenderTestWindow.h"
 #include "ScratchDir.h"
 #include "engine/gles/GlesRenderer.h"
@@ -72,8 +73,8 @@ void BuildScene(RenderWorld& w) {
             {{0.3f + 4.5f * k * 0.3f, 1.2f + std::sin(k * 3.0f) * 0.3f, 1.5f + k * 9.0f}, 9.5f + 0.5f * k});
     }
     w.AddTrail(t);
-    ParticleHandle boom = w.AddParticles(ParticleEmitterDesc::Explosion(), {5, 1.5f, 12}, {}, 7);
-    w.AddParticles(ParticleEmitterDesc::Smoke(), {5, 1.5f, 12}, Quaternion::Euler(-90, 0, 0), 9);
+    ParticleHandle boom = w.AddParticles(particlelooks::Explosion(), {5, 1.5f, 12}, {}, 7);
+    w.AddParticles(particlelooks::Smoke(), {5, 1.5f, 12}, Quaternion::Euler(-90, 0, 0), 9);
     for (int i = 0; i < 6; ++i) w.StepParticles(1.0f / 60.0f);
     (void)boom;
 }
