@@ -1,4 +1,4 @@
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 
 #include <png.h>
 #include <stb_image.h>
