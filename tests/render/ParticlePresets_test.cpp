@@ -8,8 +8,8 @@
 
 #include "ParticleLooks.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/RenderComponents.h"
 #include "engine/assets/Resources.h"
-#include "engine/render/RenderComponents.h"
 
 namespace engine {
 namespace {

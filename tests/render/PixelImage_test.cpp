@@ -1,6 +1,6 @@
 // Picture files as the texture cache reads them: a sound file decodes; a damaged or hostile one is
 // refused with a message before the decoder sets aside the memory its header claims.
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 
 #include <gtest/gtest.h>
 

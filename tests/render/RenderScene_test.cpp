@@ -6,8 +6,8 @@
 #include "ParticleLooks.h"
 #include "RenderTestWindow.h"
 #include "ScratchDir.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {

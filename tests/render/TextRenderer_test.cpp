@@ -9,7 +9,7 @@
 
 #include "LeakCheckPause.h"
 #include "ScratchDir.h"
-#include "engine/render/CanvasGeometry.h"
+#include "engine/gles/CanvasGeometry.h"
 
 namespace engine {
 namespace {

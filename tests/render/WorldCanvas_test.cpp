@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "RenderTestWindow.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"

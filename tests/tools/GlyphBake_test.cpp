@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 #include "engine/text/BakedGlyphs.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextRenderer.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/GameViewport.h"
 #include "engine/platform/HostSettings.h"
 #include "engine/platform/HostedGame.h"
 #include "engine/platform/web/WebCanvas.h"
-#include "engine/render/GlesRenderer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlTextureCache.h"
+#include "engine/gles/GlTextureCache.h"
 
 #include <GLES3/gl3.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 
 namespace engine {
 

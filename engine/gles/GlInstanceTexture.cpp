@@ -1,4 +1,4 @@
-#include "engine/render/GlInstanceTexture.h"
+#include "engine/gles/GlInstanceTexture.h"
 
 #include <GLES3/gl3.h>
 

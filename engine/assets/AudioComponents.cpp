@@ -1,4 +1,4 @@
-#include "engine/audio/AudioComponents.h"
+#include "engine/assets/AudioComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "engine/render/GlesRenderer.h"
+#include "engine/gles/GlesRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -9,12 +9,12 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/render/CanvasGeometry.h"
+#include "engine/gles/CanvasGeometry.h"
+#include "engine/gles/GlInstanceTexture.h"
+#include "engine/gles/GlProgram.h"
+#include "engine/gles/GlesShaders.h"
 #include "engine/render/ClipVolume.h"
 #include "engine/render/EffectGeometry.h"
-#include "engine/render/GlInstanceTexture.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlesShaders.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/ShadowFit.h"

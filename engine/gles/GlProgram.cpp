@@ -1,4 +1,4 @@
-#include "engine/render/GlProgram.h"
+#include "engine/gles/GlProgram.h"
 
 #include <GLES3/gl3.h>
 

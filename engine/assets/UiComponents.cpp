@@ -1,4 +1,4 @@
-#include "engine/ui/UiComponents.h"
+#include "engine/assets/UiComponents.h"
 
 #include "engine/anim/AnimatedPropertyRegistry.h"
 #include "engine/assets/ComponentRegistry.h"

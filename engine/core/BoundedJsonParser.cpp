@@ -1,4 +1,4 @@
-#include "engine/assets/BoundedJsonParser.h"
+#include "engine/core/BoundedJsonParser.h"
 
 namespace engine {
 

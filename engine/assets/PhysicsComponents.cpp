@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/assets/PhysicsComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"

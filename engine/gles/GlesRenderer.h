@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/GlTextureCache.h"
+#include "engine/gles/GlTextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextRenderer.h"
 

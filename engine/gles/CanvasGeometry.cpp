@@ -1,4 +1,4 @@
-#include "engine/render/CanvasGeometry.h"
+#include "engine/gles/CanvasGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "engine/render/RenderComponents.h"
+#include "engine/assets/RenderComponents.h"
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,6 +24,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<SpriteRenderer>();
     registry.Register<PostProcessVolume>();
+    // Materials are resources ("Material/Trail_shell" → resources/Material/Trail_shell.json).
+    MaterialLibrary::global().SetFileFinder(
+        [](std::string_view path) { return Resources::global().Find(path, "Material"); });
     // A particle look is one JSON file of the game's resources.
     ParticlePresets::SetLoader([](const std::string& path, ParticleEmitterDesc& out, std::string& error) {
         try {

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimComponents.h"
+#include "engine/assets/AnimComponents.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/ClipLibrary.h"

@@ -1,4 +1,4 @@
-#include "engine/render/GlesShaders.h"
+#include "engine/gles/GlesShaders.h"
 
 namespace engine::GlesShaders {
 
