@@ -12,8 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/RenderSync.h"
-#include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 #include "ui/Tutorial_state.h"
 
 namespace {

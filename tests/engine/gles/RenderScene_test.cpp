@@ -3,11 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "RenderTestWindow.h"
 #include "ScratchDir.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 
 namespace engine {
 namespace {
