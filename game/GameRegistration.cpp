@@ -7,7 +7,9 @@
 #include "engine/app/GameOptions.h"
 #include "engine/app/StateRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/FieldVisitor.h"
+#include "game/BackKey.h"
 #include "game/Const.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
@@ -53,14 +55,18 @@ void RegisterGameState() {
         v.Field("mg_recoil", PlayerTankUnit::mg_recoil);
         v.Field("auto_sen", PlayerTankUnit::auto_sen);
         std::vector<int> skills;
+        skills.reserve(PlayerTankUnit::tankSkills.size());
         for (Skill s : PlayerTankUnit::tankSkills) skills.push_back(static_cast<int>(s));
         v.Field("tankSkills", skills);
+        v.Field("lastKilledBy", PlayerTankUnit::lastKilledBy);
     });
     state.Register("NowSkill_state", [](engine::FieldVisitor& v) {
         std::vector<int> skills;
+        skills.reserve(NowSkill_state::now_skills.size());
         for (Skill s : NowSkill_state::now_skills) skills.push_back(static_cast<int>(s));
         v.Field("now_skills", skills);
         std::vector<engine::GameObject*> icons;
+        icons.reserve(NowSkill_state::skills.size());
         for (const auto& h : NowSkill_state::skills) icons.push_back(h.get());
         v.RefList("skills", icons);
         // The intake is code, not data: the dump shows whether a bar has taken it.
@@ -74,6 +80,14 @@ void RegisterGameState() {
                    [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
 }
 
+// The game's physics layers: the tank, what it fights (both also tags), and the ground the
+// aiming ray and the planes' bombs look for. The scene and the templates name them.
+void RegisterGameLayers() {
+    engine::Layers::Register(8, Const::playerTag);
+    engine::Layers::Register(9, Const::enemyTag);
+    engine::Layers::Register(10, "Floor");
+}
+
 // The starting language: the command line's, else the build's.
 void ApplyLanguage() {
     const std::string& lang = engine::GameOptions::current().lang;
@@ -85,11 +99,16 @@ void ApplyLanguage() {
 
 }  // namespace
 
+engine::GameRun::Setup GameSetup() {
+    return {RegisterGameComponents, BackKey::Press};
+}
+
 void RegisterGameComponents(engine::ComponentRegistry& r) {
     // A new game run starts from the class-wide start values.
     ResetGameClassState();
     ApplyLanguage();
     RegisterGameState();
+    RegisterGameLayers();
     r.Register<GameController>();
     r.Register<CamFlower>();
     r.Register<PlayerTankUnit>();

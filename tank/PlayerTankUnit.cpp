@@ -34,7 +34,6 @@
 #include "ui/PlayerKillHint.h"
 #include "ui/SkillSelect_state.h"
 #include "ui/Tutorial_state.h"
-#include "units/MainCamera.h"
 #include "units/ProjectileUnit.h"
 
 namespace ironlane {
@@ -48,6 +47,7 @@ int PlayerTankUnit::playerLife = 3;
 int PlayerTankUnit::playerExtraLife = 1;
 bool PlayerTankUnit::isPlayerAct = false;
 std::vector<Skill> PlayerTankUnit::tankSkills;
+std::string PlayerTankUnit::lastKilledBy;
 
 namespace {
 // Where the model stands when ready and where a loss leaves it.
@@ -85,6 +85,7 @@ void PlayerTankUnit::ResetClassState() {
     playerExtraLife = 1;
     isPlayerAct = false;
     tankSkills.clear();
+    lastKilledBy.clear();
 }
 
 // --- parameters and skills ------------------------------------------------------------------------
@@ -219,10 +220,9 @@ void PlayerTankUnit::Start() {
     WireControls();
     nowSpeed = move_speed;
     rep_speed = move_speed * 0.3f;
-    for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L}) {
-        if (!g) continue;
-        g->onHit.Remove(this, &PlayerTankUnit::OnMGHit);
-        g->onHit.Add(this, &PlayerTankUnit::OnMGHit);
+    MGUnit* guns[2] = {player_MGUnit_R, player_MGUnit_L};
+    for (int i = 0; i < 2; ++i) {
+        if (guns[i]) mgHit_[i] = guns[i]->onHit.Connect(this, &PlayerTankUnit::OnMGHit);
     }
     // The tank's contact event holds its own reaction alone.
     OnHitOthersEvent.Clear();
@@ -233,20 +233,16 @@ void PlayerTankUnit::Start() {
 
 void PlayerTankUnit::WireControls() {
     GameTools* tools = GameTools::Init();
-    // The events are multicast: taking out a subscription first keeps a second wiring from firing
-    // the guns twice.
+    // The events are multicast: each subscription is held in a connection, so a second wiring
+    // replaces the first instead of firing the guns twice.
     if (JoyStickUtil* stick = tools->joyStickUtil) {
-        stick->OnStickUpEvent.Remove(this, &PlayerTankUnit::FireCannon);
-        stick->OnStickUpEvent.Add(this, &PlayerTankUnit::FireCannon);
-        stick->OnStickDragEvent.Remove(this, &PlayerTankUnit::Aimming);
-        stick->OnStickDragEvent.Add(this, &PlayerTankUnit::Aimming);
+        stickUp_ = stick->OnStickUpEvent.Connect(this, &PlayerTankUnit::FireCannon);
+        stickDrag_ = stick->OnStickDragEvent.Connect(this, &PlayerTankUnit::Aimming);
     }
     void (PlayerTankUnit::*tap)() = &PlayerTankUnit::MGFire;
-    JoyStickUtil::OnStickTap.Remove(this, tap);
-    JoyStickUtil::OnStickTap.Add(this, tap);
+    stickTap_ = JoyStickUtil::OnStickTap.Connect(this, tap);
     if (ButtonPlus* repair = tools->btn_repair) {
-        repair->onPointerDown.Remove(this, &PlayerTankUnit::Repairing);
-        repair->onPointerDown.Add(this, &PlayerTankUnit::Repairing);
+        repairDown_ = repair->onPointerDown.Connect(this, &PlayerTankUnit::Repairing);
     }
 }
 
@@ -292,7 +288,7 @@ void PlayerTankUnit::InitTankCount(int count) {
     }
 }
 
-void PlayerTankUnit::DeTank(int i, std::function<void()> onUIOver) {
+void PlayerTankUnit::DeTank(int i, const std::function<void()>& onUIOver) {
     engine::Log::Info("去掉生命图标 " + std::to_string(i));
     GameTools* tools = GameTools::Init();
     engine::Transform* holder = TransformOf(tools->img_playerLifeHolder);
@@ -454,8 +450,9 @@ void PlayerTankUnit::AimGuns() {
 void PlayerTankUnit::RefreshCursors() {
     GameTools* tools = GameTools::Init();
     auto place = [](engine::Component* cursor, Vector3 world) {
-        if (!cursor) return;
-        Vector3 screen = MainCamera::WorldToScreenPoint(world);
+        const engine::Camera* cam = engine::Camera::main();
+        if (!cursor || !cam) return;
+        Vector3 screen = cam->WorldToScreenPoint(world);
         engine::Transform* t = cursor->transform();
         t->SetPosition({screen.x, screen.y, t->position().z});
     };
@@ -614,6 +611,7 @@ engine::Task PlayerTankUnit::CannonLoad() {
     if (JoyStickUtil* stick = GameTools::Init()->joyStickUtil) stick->SetActjoystick(true);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hit event it handles
 void PlayerTankUnit::OnCannonHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
     engine::Log::Info("打中了");
@@ -645,6 +643,7 @@ engine::Task PlayerTankUnit::MGFire(bool isDouble) {
     if (player_MGUnit_L) player_MGUnit_L->FireSwitch(-mg_recoil, mg_recoil);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hit event it handles
 void PlayerTankUnit::OnMGHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
     now_hp += atkRepare;
@@ -664,7 +663,6 @@ void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {
 
 void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_hp;
-    (void)u;  // only the damage matters to the tank
     GameTools* tools = GameTools::Init();
     now_hp -= other_dmg;
     if (other_dmg != 0.0f) {
@@ -674,7 +672,10 @@ void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     }
     // Any contact breaks off a repair, a harmless one too.
     OnRepairDis();
-    if (now_hp <= 0.0f) Destroyed();
+    if (now_hp <= 0.0f) {
+        lastKilledBy = u && u->gameObject() ? u->gameObject()->name() : std::string();
+        Destroyed();
+    }
 }
 
 void PlayerTankUnit::Destroyed() {

@@ -69,7 +69,7 @@ public:
     ScopedEnv() = default;
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ScopedEnv& Set(const std::string& name, std::optional<std::string> value) {
+    ScopedEnv& Set(const std::string& name, const std::optional<std::string>& value) {
         const char* old = std::getenv(name.c_str());
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
         Apply(name, value);

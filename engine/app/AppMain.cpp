@@ -7,6 +7,7 @@
 #include "engine/app/AppError.h"
 #include "engine/app/CommandLine.h"
 #include "engine/assets/AssetError.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
@@ -16,20 +17,21 @@ int Fail(int code, const std::string& message) {
     std::string line = message;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "ironlane: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", AppIdentity::name().c_str(), line.c_str());
     return code;
 }
 
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppSetup& setup) {
+    AppIdentity::SetName(setup.info.name);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         GameOptions defaults;
         defaults.lang = setup.defaultLang;
         GameOptions options = CommandLine::Parse(args, defaults);
         if (options.help) {
-            std::fputs(CommandLine::HelpText().c_str(), stdout);
+            std::fputs(CommandLine::HelpText(setup.info).c_str(), stdout);
             return 0;
         }
         if (!options.headless && !setup.runWindow)
@@ -42,7 +44,7 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
 
         int code = 0;
         {
-            GameRun run(options, setup.registerGame);
+            GameRun run(options, setup.game);
             run.LoadScene();
             if (options.headless)
                 run.RunToEnd();

@@ -17,6 +17,7 @@ struct OptionSpec {
     const char* name;
     const char* value;  // nullptr for a switch
     const char* help;
+    bool valueOptional = false;  // a switch that may take "=VALUE"
 };
 
 const OptionSpec kOptions[] = {
@@ -37,6 +38,10 @@ const OptionSpec kOptions[] = {
     {"--assets", "DIR", "assets folder holding scenes/main.json and resources/ (default: the source tree's)"},
     {"--settings", "FILE", "stored settings file (headless default: kept in memory, never written)"},
     {"--screenshot", "FILE", "write a PNG of the last frame"},
+    {"--autoplay", "[=good|novice]",
+     "let the bot play through the touch controls (window: attract mode); plain --autoplay is good", true},
+    {"--autoplay-log", "FILE",
+     "with --autoplay: write what the bot saw and did, and the game's progress, as JSON Lines"},
 };
 
 bool ParseInt64(const std::string& s, int64_t& out) {
@@ -57,14 +62,13 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-std::string CommandLine::HelpText() {
-    std::string out =
-        "Usage: ironlane [options]\n"
-        "Ironlane: drive the tank down the lane, shoot what stands in the way, pick skills at the "
-        "stations.\n\n"
-        "Options:\n";
+std::string CommandLine::HelpText(const AppInfo& app) {
+    std::string out = "Usage: " + app.name + " [options]\n";
+    if (!app.summary.empty()) out += app.summary + "\n";
+    out += "\nOptions:\n";
     for (const OptionSpec& o : kOptions) {
-        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string left =
+            std::string("  ") + o.name + (o.value ? std::string(o.valueOptional ? "" : " ") + o.value : "");
         if (left.size() < 24)
             left.resize(24, ' ');
         else
@@ -94,11 +98,13 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         for (const OptionSpec& s : kOptions)
             if (arg == s.name) spec = &s;
         if (!spec) {
-            if (arg.rfind("-", 0) == 0) Bad(arg, "unknown option");
+            if (arg.rfind('-', 0) == 0) Bad(arg, "unknown option");
             Bad(arg, "unexpected argument");
         }
         if (!spec->value) {
             if (inlineValue) Bad(arg, "takes no value");
+        } else if (spec->valueOptional) {
+            // Only "--autoplay=novice": a following word is the next option, not its value.
         } else if (!inlineValue) {
             if (i + 1 >= args.size()) Bad(arg, std::string("needs a value: ") + spec->value);
             value = args[++i];
@@ -147,6 +153,11 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         } else if (arg == "--lang") {
             if (value != "cn" && value != "en") Bad(arg, "expected cn or en, got \"" + value + "\"");
             o.lang = value;
+        } else if (arg == "--autoplay") {
+            if (!inlineValue) value = "good";
+            if (value != "good" && value != "novice")
+                Bad(arg, "expected good or novice, got \"" + value + "\"");
+            o.autoplay = value;
         } else if (value.empty()) {
             Bad(arg, "needs a file or folder name");
         } else if (arg == "--input") {
@@ -161,9 +172,14 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
             o.settingsFile = value;
         } else if (arg == "--screenshot") {
             o.screenshotFile = value;
+        } else if (arg == "--autoplay-log") {
+            o.autoplayLogFile = value;
         }
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) Bad("--dump-every", "needs --dump FILE");
+    if (!o.autoplayLogFile.empty() && o.autoplay.empty()) Bad("--autoplay-log", "needs --autoplay");
+    if (!o.autoplay.empty() && !o.inputFile.empty())
+        Bad("--autoplay", "cannot share the pointer with --input (replay a recording without it)");
     return o;
 }
 

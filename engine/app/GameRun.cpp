@@ -7,9 +7,13 @@
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/ads/RewardedVideoService.h"
+#include "engine/app/AdOverlay.h"
 #include "engine/app/AppError.h"
 #include "engine/app/Application.h"
+#include "engine/app/AutoPlayer.h"
+#include "engine/app/BotProfile.h"
 #include "engine/app/InputRecorder.h"
+#include "engine/app/PlayLog.h"
 #include "engine/app/SceneDump.h"
 #include "engine/app/SceneInputSink.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -23,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/pool/PoolManager.h"
+#include "engine/render/RenderSync.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -40,7 +45,11 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options_(std::move(options)) {
+GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
+    : GameRun(std::move(options), Setup{std::move(registerGame), {}}) {}
+
+GameRun::GameRun(GameOptions options, Setup setup)
+    : options_(std::move(options)), backKey_(std::move(setup.backKey)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
@@ -91,7 +100,7 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
     GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();
     RegisterEngineComponents(registry);
-    if (registerGame) registerGame(registry);
+    if (setup.registerComponents) setup.registerComponents(registry);
 
     scene_.MakeCurrent();
     scene_.Service<Input>();
@@ -99,12 +108,23 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame) : options
     scene_.AddSystem(FramePhase::FrameStart, kAdsTickOrder,
                      [this] { RewardedVideoService::global().Tick(scene_.time().unscaledDeltaTime()); });
 
-    sceneInput_ = std::make_unique<SceneInputSink>(scene_);
+    // The run's own provider, typed: its video card over the picture, its fill set by scripts.
+    scene_.Service<RenderSync>().SetOverlay(
+        [this](CanvasDrawList& canvas) { AdOverlay::Draw(*ads_, canvas); });
+    sceneInput_ = std::make_unique<SceneInputSink>(scene_, SceneInputSink::LocalAdFill(*ads_));
     if (!options_.recordFile.empty())
         recorder_ = std::make_unique<InputRecorder>(
             options_.recordFile, *sceneInput_, [this] { return frame() + 1; }, seed_, *options_.screenWidth,
             *options_.screenHeight);
     player_ = ScriptPlayer(std::move(script));
+    if (!options_.autoplay.empty()) {
+        if (!options_.autoplayLogFile.empty()) playLog_ = std::make_unique<PlayLog>(options_.autoplayLogFile);
+        AutoPlayer::Note note;
+        if (playLog_)
+            note = [this](Json n) { playLog_->Note(std::move(n), frame() + 1, scene_.time().time()); };
+        bot_ = std::make_unique<AutoPlayer>(BotProfile::Load((assets / "autoplay.json").string()),
+                                            options_.autoplay, seed_, std::move(note));
+    }
     if (!options_.dumpFile.empty()) {
         dump_.open(options_.dumpFile, std::ios::binary | std::ios::trunc);
         if (!dump_) throw AppError(options_.dumpFile + ": cannot be written");
@@ -132,11 +152,26 @@ InputSink& GameRun::input() {
     return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_;
 }
 
+void GameRun::PointerDown(Vector2 position) {
+    input().PointerDown(position);
+}
+void GameRun::PointerMove(Vector2 position) {
+    input().PointerMove(position);
+}
+void GameRun::PointerUp(Vector2 position) {
+    input().PointerUp(position);
+}
+
+void GameRun::BackKey() {
+    if (backKey_) backKey_(*this);
+}
+
 void GameRun::Step() {
     Step(options_.frameTime);
 }
 
 void GameRun::Step(double realDeltaSeconds) {
+    if (bot_) bot_->Tick(scene_, input());
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
     const double gameTimeBefore = scene_.time().time();
     loop_.RunFrame(realDeltaSeconds);
@@ -148,6 +183,7 @@ void GameRun::Step(double realDeltaSeconds) {
                      " frames with no input left to come; the run ends");
     }
     if (options_.dumpEvery > 0 && frame() % options_.dumpEvery == 0) WriteDumpLine();
+    if (playLog_) playLog_->MaybeSample(scene_);
 }
 
 bool GameRun::finished() const {

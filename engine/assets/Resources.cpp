@@ -54,6 +54,7 @@ Resources::Resources(std::vector<fs::path> roots, const ComponentRegistry* regis
     kinds_["AudioMixer"] = {".json"};
     kinds_["Material"] = {".json"};
     kinds_["AnimationClip"] = {".json"};
+    kinds_["ParticlePreset"] = {".json"};
 }
 
 fs::path Resources::DefaultAssetsDir() {
@@ -128,6 +129,7 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
     CheckPath(path);
     const std::vector<std::string> exts = ExtensionsOf(kind);
     std::vector<std::string> names;
+    names.reserve(exts.size());
     for (const auto& e : exts) names.push_back(std::string(path) + e);
     // A path that already ends in one of the kind's extensions names its file exactly.
     for (const auto& e : exts)

@@ -26,7 +26,8 @@ GameHarness::GameHarness(Config config) {
     o.lang = config.lang;
     o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
-    run_ = std::make_unique<engine::GameRun>(o, RegisterGameComponents);
+    o.autoplay = config.autoplay;
+    run_ = std::make_unique<engine::GameRun>(o, GameSetup());
     if (config.loadScene) run_->LoadScene();
 }
 

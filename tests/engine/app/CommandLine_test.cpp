@@ -73,6 +73,9 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--dump", ""}, "--dump: needs a file"},
         {{"--dump-every", "10"}, "--dump-every: needs --dump FILE"},
+        {{"--autoplay=expert"}, "--autoplay: expected good or novice"},
+        {{"--autoplay-log", "a.jsonl"}, "--autoplay-log: needs --autoplay"},
+        {{"--autoplay", "--input", "in.jsonl"}, "--autoplay: cannot share the pointer with --input"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.front());
@@ -87,10 +90,25 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
     }
 }
 
+TEST(CommandLineTest, AutoplayTakesALevelOnlyAfterAnEqualsSign) {
+    EXPECT_EQ(CommandLine::Parse({"--autoplay"}).autoplay, "good");
+    EXPECT_EQ(CommandLine::Parse({"--autoplay=novice"}).autoplay, "novice");
+    // A word after plain --autoplay is the next option, not its level.
+    GameOptions o = CommandLine::Parse({"--autoplay", "--headless", "--autoplay-log", "p.jsonl"});
+    EXPECT_EQ(o.autoplay, "good");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.autoplayLogFile, "p.jsonl");
+    EXPECT_TRUE(CommandLine::Parse({}).autoplay.empty());
+    EXPECT_NE(CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."})
+                  .find("  --autoplay[=good|novice]"),
+              std::string::npos);
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
-    std::string help = CommandLine::HelpText();
+    std::string help = CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."});
+    EXPECT_EQ(help.rfind("Usage: tankgame [options]\nA tank game.\n", 0), 0u) << help;
     for (const char* name :
          {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record", "--dump",
-          "--dump-every", "--screen", "--lang", "--assets", "--settings", "--screenshot"})
+          "--dump-every", "--screen", "--lang", "--assets", "--settings", "--screenshot", "--autoplay-log"})
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
 }

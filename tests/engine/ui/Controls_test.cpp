@@ -5,7 +5,6 @@
 
 #include "UiTestScene.h"
 #include "engine/render/CanvasGeometry.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/Slider.h"
@@ -93,10 +92,8 @@ TEST(Slider, RadialFillImageKeepsItsSquareAndCutsLikeAPie) {
         EXPECT_FLOAT_EQ(ring->fillAmount(), c.value);
         EXPECT_FLOAT_EQ(bar.fill->size().x, bar.fill->size().y) << "the ring stays round";
 
-        UiDrawList drawn;
-        CanvasDrawListBuilder::Build(ui.scene, drawn);
         CanvasDrawList list;
-        UiCanvasBridge::Convert(drawn, list);
+        CanvasDrawListBuilder::Build(ui.scene, list);
         CanvasGeometry g;
         g.Build(list, nullptr);
         Rect box = bar.fill->worldRect();
@@ -204,6 +201,7 @@ TEST(VerticalLayoutGroup, StacksActiveChildrenNewestFirst) {
     layout->paddingLeft = 5;
     layout->newestFirst = true;
     std::vector<RectTransform*> hints;
+    hints.reserve(3);
     for (int i = 0; i < 3; ++i)
         hints.push_back(ui.Rect("hint" + std::to_string(i), {0, 0}, {200, 100 + 10.0f * i}, holder));
     ui.Rect("gone", {0, 0}, {200, 500}, holder)->gameObject()->SetActive(false);
