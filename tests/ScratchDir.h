@@ -2,10 +2,10 @@
 // Helpers for tests that touch the file system and the environment: a fresh folder below the
 // system's temporary folder that is removed at the test's end, whole-file reads and writes, and
 // environment variables put back as they were.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
