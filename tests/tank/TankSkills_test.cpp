@@ -1,8 +1,8 @@
 // The tank's base values and what every skill does to them, alone and compounded.
 #include <functional>
 
-#include "game/units/CombatFixture.h"
 #include "tank/MGUnit.h"
+#include "tests/units/CombatFixture.h"
 #include "ui/Tutorial_state.h"
 
 namespace ironlane {

@@ -1,8 +1,8 @@
 // Shots: damage rolls, lifetime on game time, look-ahead and impact effects.
 #include <cmath>
 
+#include "CombatFixture.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/units/CombatFixture.h"
 
 namespace ironlane {
 

@@ -14,8 +14,8 @@
 #include "engine/render/RenderSync.h"
 #include "engine/ui/RectTransform.h"
 #include "game/BackKey.h"
-#include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 #include "ui/Tutorial_state.h"
 
 namespace {

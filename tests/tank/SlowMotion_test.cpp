@@ -1,8 +1,8 @@
 // Bullet time end to end: while an aim runs slowed, the world's timers, tweens, pool delays and
 // physics steps all run at a fifth of the speed, while the allowance itself is counted in real
 // seconds; afterwards the aim goes on at normal speed until the release.
+#include "GunsFixture.h"
 #include "engine/core/Vector3.h"
-#include "tests/game/guns/GunsFixture.h"
 
 namespace ironlane {
 namespace {

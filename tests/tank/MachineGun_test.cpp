@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "game/units/CombatFixture.h"
 #include "tank/MGUnit.h"
+#include "tests/units/CombatFixture.h"
 
 namespace ironlane {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "RenderTestWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderWorld.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 
 namespace engine {
 namespace {

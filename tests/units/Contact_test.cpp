@@ -1,7 +1,7 @@
 // The contact rule: both units of a contact react, each with the other's damage roll.
+#include "CombatFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "game/units/CombatFixture.h"
 #include "units/PlayerBullet.h"
 
 namespace ironlane {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ParticleLooks.h"
-#include "RenderTestWindow.h"
 #include "ScratchDir.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderWorld.h"
+#include "tests/engine/platform/RenderTestWindow.h"
+#include "tests/engine/render/ParticleLooks.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 // What one game leaves behind must not reach into the next: a shell still in flight at the game
 // over, and an upgrade station the tank never reached.
+#include "FlowFixture.h"
 #include "engine/core/Log.h"
 #include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
-#include "game/flow/FlowFixture.h"
 #include "tank/PlayerTankUnit.h"
 #include "ui/Tutorial_state.h"
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "ControlsFixture.h"
 #include "engine/audio/LowPassFilter.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/GameTools.h"
 #include "tank/PlayerTankUnit.h"
-#include "tests/game/controls/ControlsFixture.h"
 
 namespace ironlane {
 namespace {

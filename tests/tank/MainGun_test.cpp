@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "GunsFixture.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "game/Const.h"
 #include "game/GameController.h"
-#include "tests/game/guns/GunsFixture.h"
 #include "ui/PlayerKillHint.h"
 #include "units/EnemyUnit.h"
 

@@ -9,8 +9,8 @@
 #include "engine/app/GameOptions.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/WindowHost.h"
-#include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 
 namespace {
 

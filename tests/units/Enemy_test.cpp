@@ -1,9 +1,9 @@
 // Enemies: hit points, the floating bar, destruction and the attack switch.
+#include "CombatFixture.h"
 #include "camera/CamFlower.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
-#include "game/units/CombatFixture.h"
 #include "units/EnemyAtkUnit.h"
 
 namespace ironlane {

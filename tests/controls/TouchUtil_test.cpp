@@ -1,9 +1,9 @@
 #include "controls/TouchUtil.h"
 
+#include "ControlsFixture.h"
 #include "controls/ButtonPlus.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTools.h"
-#include "tests/game/controls/ControlsFixture.h"
 
 namespace ironlane {
 namespace {

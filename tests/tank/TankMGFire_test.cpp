@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "GunsFixture.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "tests/game/guns/GunsFixture.h"
 #include "units/EnemyUnit.h"
 
 namespace ironlane {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "RenderTestWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 
 namespace engine {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "game/GameTools.h"
-#include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
 #include "tank/PlayerTankUnit.h"
+#include "tests/engine/platform/RenderTestWindow.h"
 #include "ui/Tutorial_state.h"
 #include "units/EnemyUnit.h"
 

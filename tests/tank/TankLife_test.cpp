@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "game/units/CombatFixture.h"
 #include "tank/MGUnit.h"
+#include "tests/units/CombatFixture.h"
 #include "ui/NowSkill_state.h"
 #include "ui/Tutorial_state.h"
 

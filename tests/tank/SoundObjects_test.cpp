@@ -2,10 +2,10 @@
 // to the sound pool "au" when its sound has ended.
 #include <map>
 
+#include "GunsFixture.h"
 #include "PoolReuse.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/pool/Pools.h"
-#include "tests/game/guns/GunsFixture.h"
 
 namespace ironlane {
 namespace {
