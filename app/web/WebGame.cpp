@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/AppError.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/GameRun.h"
 #include "engine/assets/AssetError.h"
+#include "engine/assets/JsonFormat.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/platform/web/WebSettingsStorage.h"
