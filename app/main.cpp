@@ -2,6 +2,7 @@
 // window host drawing and playing it (and writing --screenshot).
 #include "engine/app/AppMain.h"
 #include "engine/platform/WindowHost.h"
+#include "game/GameController.h"
 #include "game/GameRegistration.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     setup.screenshot = [&host](engine::GameRun& run, const std::string& path, std::string& error) {
         return host.Screenshot(run, path, error);
     };
+    setup.gameRunning = [] { return ironlane::GameController::isGaming; };
+    setup.resetGame = ironlane::ResetGameClassState;
     int code = engine::RunApp(argc, argv, setup);
     host.Close();
     return code;

@@ -19,11 +19,17 @@ struct AppSetup {
     // Writes a PNG of the last frame; returns false with `error` set on failure. Unset: --screenshot
     // is refused.
     std::function<bool(GameRun&, const std::string& path, std::string& error)> screenshot;
+    // Whether a game is being played now (not the title or a game-over screen): what the
+    // monkey's watchdog counts as a way out besides a button. Unset: never.
+    std::function<bool()> gameRunning;
+    // Puts the game's class-wide state back to its start values before the game is started again
+    // in the same process (a monkey run relaunches the game when it quits).
+    std::function<void()> resetGame;
 };
 
 // main() of ironlane: parses the command line and runs the game. Exit code 0 on success, 2 for a
 // bad option, an unreadable file, a malformed script or scene (one line on stderr), 1 for any other
-// failure.
+// failure (a monkey run that found no way out among them).
 int RunApp(int argc, char** argv, const AppSetup& setup);
 
 }  // namespace engine

@@ -24,6 +24,11 @@ struct GameOptions {
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
     std::string settingsFile;                      // --settings (headless default: kept in memory)
+    int64_t monkeyEvents = 0;                      // --monkey N random pointer events (0: none)
+    std::string statsFile;                         // --stats: memory, objects and frame times
+    double statsEvery = 60.0;                      // --stats-every: seconds of run time between lines
+    bool devImmortal = false;                      // --dev-immortal: the tank is never destroyed
+    std::optional<bool> poolReuse;                 // --dev-pools reuse|fresh (unset: the build's)
 
     // The options of the running game (defaults until the app sets them).
     static const GameOptions& current();

@@ -17,7 +17,9 @@ namespace engine {
 class LocalAdProvider;
 
 class ComponentRegistry;
+class InputDriver;
 class InputRecorder;
+class RunStats;
 class SceneInputSink;
 
 // One run of the game, shared by the executable and the test harness: the options applied (seed,
@@ -31,8 +33,9 @@ public:
     static constexpr int64_t kPausedFramesToStop = 600;
 
     // Applies the options and opens the files they name. Throws AppError (an unreadable or
-    // malformed script, a file that cannot be written).
-    GameRun(GameOptions options, RegisterComponents registerGame);
+    // malformed script, a file that cannot be written). A relaunch (the game started again in the
+    // same process after it quit) adds to the dump instead of starting it afresh.
+    GameRun(GameOptions options, RegisterComponents registerGame, bool relaunch = false);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -43,8 +46,15 @@ public:
     // snapshot line if one is due (AppError if it cannot be written).
     void Step();
     void Step(double realDeltaSeconds);
-    // Steps until the options' frame or game-time limit, until the game asks to quit, or until a
-    // headless game stands paused with its script used up (kPausedFramesToStop).
+    // Something that plays along through the input each frame (not owned; may be null). The run
+    // ends when it has finished or failed.
+    void SetDriver(InputDriver* driver) { driver_ = driver; }
+    // Where each frame's wall-clock time and the run's memory are reported (not owned; may be null).
+    void SetStats(RunStats* stats) { stats_ = stats; }
+
+    // Steps until the options' frame or game-time limit, until the game asks to quit, until the
+    // driver is done, or until a headless game stands paused with no input left to come
+    // (kPausedFramesToStop).
     void RunToEnd();
     bool finished() const;
     // True while the input script still has events to deliver.
@@ -77,6 +87,8 @@ private:
     std::unique_ptr<SceneInputSink> sceneInput_;
     std::unique_ptr<InputRecorder> recorder_;
     ScriptPlayer player_;
+    InputDriver* driver_ = nullptr;
+    RunStats* stats_ = nullptr;
     std::ofstream dump_;
     int64_t lastDumpFrame_ = -1;
     int64_t pausedFrames_ = 0;  // frames in a row in which game time did not move
