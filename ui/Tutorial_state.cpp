@@ -76,6 +76,12 @@ void Tutorial_state::HideState(int lv) {
     engine::SettingsStore::global().SetInt(kStoreKey, tutorLv);
 }
 
+void Tutorial_state::Interrupt() {
+    if (!gameObject()->activeSelf()) return;
+    twn_txt.Kill(false);
+    gameObject()->SetActive(false);
+}
+
 void Tutorial_state::Reflect(engine::FieldVisitor& v) {
     v.Ref("outMask", outMask);
     v.Ref("t_skill", t_skill);
