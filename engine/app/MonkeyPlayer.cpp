@@ -181,7 +181,9 @@ void MonkeyPlayer::AfterFrame(Scene& scene) {
     const double now = scene.time().unscaledTime();
     if (now < nextWatch_ || failed()) return;
     nextWatch_ = now + kWatchEverySeconds;
-    if (gaming || !ReachableButtons(scene).empty()) {
+    // A paused game is no way out: only a button could bring it back.
+    const bool playing = gaming && scene.time().timeScale() > 0.0f;
+    if (playing || !ReachableButtons(scene).empty()) {
         wayOutSeen_ = now;
         return;
     }

@@ -16,8 +16,9 @@ class Selectable;
 // A seeded random player for hours of abuse: presses, drags and releases anywhere on the screen,
 // stray moves and releases with no press, the back key, and taps on the buttons a player could
 // reach (shown, interactable and on top at their centre). A watchdog fails the run when the screen
-// offers no way out: no button reachable while no game runs, for kNoWayOutSeconds of run time in
-// a row. Run time is the unscaled clock, so a game stuck at time scale 0 is caught too.
+// offers no way out: no button reachable while no game plays on (none runs, or it stands paused),
+// for kNoWayOutSeconds of run time in a row. Run time is the unscaled clock, which runs on while
+// the game is paused.
 // The same seed and event count give the same events on every build.
 class MonkeyPlayer : public InputDriver {
 public:

@@ -172,12 +172,14 @@ TEST(MonkeyPlayerTest, TheWatchdogFailsAScreenWithNoWayOutForThirtySeconds) {
     }
 }
 
-TEST(MonkeyPlayerTest, TheWatchdogCountsRunTimeSoAStoppedClockIsCaught) {
+// A game paused with nothing to press to resume it is a screen with no way out too; the watchdog
+// counts run time, which goes on while game time stands still.
+TEST(MonkeyPlayerTest, TheWatchdogCatchesAGamePausedForGood) {
     ButtonScene s;
     s.button->SetInteractable(false);
     s.ui.scene.time().SetTimeScale(0.0f);
     TapeSink sink;
-    MonkeyPlayer monkey(3, 1000000, {});
+    MonkeyPlayer monkey(3, 1000000, [] { return true; });
     Play(s.ui, monkey, sink, MonkeyPlayer::kNoWayOutSeconds + 1.0);
     EXPECT_TRUE(monkey.failed());
 }
