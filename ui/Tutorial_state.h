@@ -45,7 +45,8 @@ public:
 
     // Called once by the registry: finds the parts and loads the stored step.
     void Init();
-    // Shows step `lv` with its text at the local position `txtPos`, if `lv` is the current step.
+    // Shows step `lv` with its text at the local position `txtPos`, if `lv` is the current step and
+    // the game is not paused.
     void SetState(int lv, engine::Vector3 txtPos);
     // Completes step `lv`, if it is the current one: the overlay goes and the next step is stored.
     void HideState(int lv);

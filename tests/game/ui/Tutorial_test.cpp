@@ -192,6 +192,30 @@ TEST_F(TutorialTest, ALostGameTakesTheOverlayOffItsScreensAndTheStepComesBack) {
     EXPECT_TRUE(Reachable("Canvas/UI/GamerOverUI/btns/btn_againe"));
 }
 
+// A pause that lands in the frame the camera arrives at the driving view: the step that arrival
+// shows must not cover the pause screen, or the game could never be resumed.
+TEST_F(TutorialTest, APauseAsTheCameraArrivesLeavesThePauseScreenOpen) {
+    int pausedAtArrival = 0;
+    for (int frames = 50; frames <= 64; ++frames) {
+        GameHarness run;
+        run.Step(2);
+        ASSERT_TRUE(run.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+        ASSERT_TRUE(run.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+        run.Step(frames);
+        const bool shownBefore = run.Find(kOverlay)->activeSelf();
+        ASSERT_TRUE(run.ClickAndStep("Canvas/Game/PlayerCtrl/btn_pause")) << frames;
+        run.Step(30);
+        if (shownBefore || run.scene().time().timeScale() != 0.0f) continue;  // the button was covered
+        ++pausedAtArrival;
+        bool resumable = false;
+        for (engine::Selectable* b : engine::MonkeyPlayer::ReachableButtons(run.scene()))
+            resumable = resumable || b->gameObject()->path() == "Canvas/UI/PauseBtns/btn_resume";
+        EXPECT_TRUE(resumable) << "paused " << frames << " frames into the camera's move";
+        EXPECT_EQ(Tutorial_state::tutorLv, 1);
+    }
+    EXPECT_GT(pausedAtArrival, 5);
+}
+
 TEST_F(TutorialTest, AFinishedTutorialNeverShowsItsOverlayAndTheTankStartsWhole) {
     Tutorial_state::tutorLv = 5;
     ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
