@@ -18,6 +18,7 @@ void RunStats::FrameDone(const Scene& scene, double wallSeconds, double realStep
     wallSum_ += wallSeconds;
     if (wallSeconds > wallMax_) wallMax_ = wallSeconds;
     time_ += realStep;
+    lastGameTime_ = scene.time().time();
     // Run time adds up in float steps: allow a hair of rounding.
     if (time_ + 1e-9 < next_) return;
     next_ += every_;
@@ -29,7 +30,7 @@ Json RunStats::Line(const Scene& scene) const {
     line["time"] = time_;
     line["launch"] = launch_;
     line["frame"] = scene.time().frameCount();
-    line["gameTime"] = scene.time().time();
+    line["gameTime"] = gameBefore_ + scene.time().time();
     line["rssKiB"] = ProcessMemory::residentKiB();
     line["objects"] = scene.objectCount();
     line["frames"] = frames_;

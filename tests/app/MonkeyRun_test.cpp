@@ -104,8 +104,10 @@ TEST(MonkeyRunTest, TheMonkeyStartsTheGameAgainWhenItQuits) {
     // The stats go on across launches: one clock, the launch counted.
     std::vector<engine::Json> lines = Lines(apptest::ReadFile(dir / "stats.jsonl"));
     ASSERT_GE(lines.size(), 17u);
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_NEAR(lines[i]["time"].get<double>(), 5.0 * static_cast<double>(i + 1), 1e-6) << i;
+        EXPECT_NEAR(lines[i]["gameTime"].get<double>(), 5.0 * static_cast<double>(i + 1), 1e-3) << i;
+    }
     EXPECT_EQ(lines.front()["launch"], 1);
     EXPECT_EQ(lines.back()["launch"], 3);
 }
