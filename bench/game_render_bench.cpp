@@ -38,6 +38,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 #include "game/GameRegistration.h"
 
 namespace {
@@ -91,13 +92,14 @@ struct Level {
         options.screenHeight = 1170;
         options.seed = 6;
         options.lang = "cn";
-        if (host.Open(options, WindowHost::Mode::Capture) != 0) {
+        if (host.Open(options.hostSettings(), WindowHost::Mode::Capture) != 0) {
             error = "no video driver";
             return;
         }
+        options.SetScreen(host.viewport().rect().width, host.viewport().rect().height);
         run = std::make_unique<GameRun>(options, ironlane::RegisterGameComponents);
         run->LoadScene();
-        run->scene().Service<RenderSync>().SetCanvasEnabled(true);
+        run->scene().Service<RenderSync>().SetCanvasSource(&engine::CanvasDrawListBuilder::instance());
         run->Step();
         host.Draw(*run);
         glFinish();

@@ -16,13 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/RenderWorld.h"
 
 namespace {
@@ -36,6 +39,17 @@ constexpr int kHeight = 1170;
 const int kEnemies = std::getenv("ENEMIES") ? std::atoi(std::getenv("ENEMIES")) : 60;
 constexpr int kTrails = 150;
 constexpr int kEffects = 20;
+
+// One of the game's particle looks, read from the source tree's data.
+ParticleEmitterDesc GameLook(const std::string& name) {
+    ParticleEmitterDesc look;
+    std::string error;
+    std::ifstream in(std::string(IRONLANE_ASSETS_DIR) + "/resources/Particle/" + name + ".json");
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!ParticlePresets::FromJson(j, look, error))
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    return look;
+}
 
 double ProcessCpuMs() {
     timespec ts{};
@@ -128,16 +142,16 @@ struct Battlefield {
             e.at = {float(i % 5) * 6.0f - 12.0f, 1.0f, float(i / 5) * 12.0f + 4.0f};
             switch (i % 4) {
                 case 0:
-                    e.desc = ParticleEmitterDesc::Explosion(), e.every = 1.2f;
+                    e.desc = GameLook("Explosion"), e.every = 1.2f;
                     break;
                 case 1:
-                    e.desc = ParticleEmitterDesc::Sparks(), e.every = 0.5f;
+                    e.desc = GameLook("Sparks"), e.every = 0.5f;
                     break;
                 case 2:
-                    e.desc = ParticleEmitterDesc::MuzzleFlash(), e.every = 0.3f;
+                    e.desc = GameLook("MuzzleFlash"), e.every = 0.3f;
                     break;
                 default:
-                    e.desc = ParticleEmitterDesc::Smoke();
+                    e.desc = GameLook("Smoke");
                     e.desc.loop = true;
                     e.desc.rate = 12.0f;
                     break;

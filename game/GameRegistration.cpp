@@ -7,7 +7,9 @@
 #include "engine/app/GameOptions.h"
 #include "engine/app/StateRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/FieldVisitor.h"
+#include "game/BackKey.h"
 #include "game/Const.h"
 #include "game/GameController.h"
 #include "game/GameTools.h"
@@ -74,6 +76,14 @@ void RegisterGameState() {
                    [](engine::FieldVisitor& v) { v.Field("tutorLv", Tutorial_state::tutorLv); });
 }
 
+// The game's physics layers: the tank, what it fights (both also tags), and the ground the
+// aiming ray and the planes' bombs look for. The scene and the templates name them.
+void RegisterGameLayers() {
+    engine::Layers::Register(8, Const::playerTag);
+    engine::Layers::Register(9, Const::enemyTag);
+    engine::Layers::Register(10, "Floor");
+}
+
 // The starting language: the command line's, else the build's.
 void ApplyLanguage() {
     const std::string& lang = engine::GameOptions::current().lang;
@@ -85,11 +95,16 @@ void ApplyLanguage() {
 
 }  // namespace
 
+engine::GameRun::Setup GameSetup() {
+    return {RegisterGameComponents, BackKey::Press, [] { return GameController::isGaming; }};
+}
+
 void RegisterGameComponents(engine::ComponentRegistry& r) {
     // A new game run starts from the class-wide start values.
     ResetGameClassState();
     ApplyLanguage();
     RegisterGameState();
+    RegisterGameLayers();
     r.Register<GameController>();
     r.Register<CamFlower>();
     r.Register<PlayerTankUnit>();

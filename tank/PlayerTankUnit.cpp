@@ -35,7 +35,6 @@
 #include "ui/PlayerKillHint.h"
 #include "ui/SkillSelect_state.h"
 #include "ui/Tutorial_state.h"
-#include "units/MainCamera.h"
 #include "units/ProjectileUnit.h"
 
 namespace ironlane {
@@ -457,8 +456,9 @@ void PlayerTankUnit::AimGuns() {
 void PlayerTankUnit::RefreshCursors() {
     GameTools* tools = GameTools::Init();
     auto place = [](engine::Component* cursor, Vector3 world) {
-        if (!cursor) return;
-        Vector3 screen = MainCamera::WorldToScreenPoint(world);
+        const engine::Camera* cam = engine::Camera::main();
+        if (!cursor || !cam) return;
+        Vector3 screen = cam->WorldToScreenPoint(world);
         engine::Transform* t = cursor->transform();
         t->SetPosition({screen.x, screen.y, t->position().z});
     };

@@ -295,12 +295,12 @@ edit('resources/Prefab/AT_rocket.json', lambda d: shot(d,
          mesh('m_flame', 'Sphere', (0, 0, -0.55), (0.2, 0.2, 0.35), color=(1.0, 0.7, 0.3), emissive=(1.0, 0.6, 0.2), unlit=True, shadows=False)]),
      {'time': 0.6, 'width': 0.4, 'endWidthScale': 2.0, 'color': [1.0, 1.0, 1.0, 0.8], 'minVertexDistance': 0.3,
       'material': 'Material/Trail_rocket'}))
-effects('resources/Prefab/VFX/BigExplosionEffect.json', {'preset': 'Smoke', 'sizeScale': 1.8},
-        [('m_fire', [0, 0, 0], {'preset': 'Explosion', 'sizeScale': 2.0, 'countScale': 1.5}),
-         ('m_sparks', [-90, 0, 0], {'preset': 'Sparks', 'sizeScale': 1.5})])
-effects('resources/Prefab/VFX/SmallExplosionEffect.json', {'preset': 'Smoke', 'sizeScale': 1.1},
-        [('m_fire', [0, 0, 0], {'preset': 'Explosion', 'sizeScale': 1.2})])
-effects('resources/Prefab/VFX/BulletImpactMetalEffect.json', {'preset': 'Sparks', 'sizeScale': 0.8, 'countScale': 0.6})
-effects('resources/Prefab/VFX/BulletImpactStoneEffect.json', {'preset': 'Smoke', 'sizeScale': 0.35, 'countScale': 0.5},
-        [('m_chips', [0, 0, 0], {'preset': 'Sparks', 'sizeScale': 0.6, 'countScale': 0.4})])
+effects('resources/Prefab/VFX/BigExplosionEffect.json', {'preset': 'Particle/Smoke', 'sizeScale': 1.8},
+        [('m_fire', [0, 0, 0], {'preset': 'Particle/Explosion', 'sizeScale': 2.0, 'countScale': 1.5}),
+         ('m_sparks', [-90, 0, 0], {'preset': 'Particle/Sparks', 'sizeScale': 1.5})])
+effects('resources/Prefab/VFX/SmallExplosionEffect.json', {'preset': 'Particle/Smoke', 'sizeScale': 1.1},
+        [('m_fire', [0, 0, 0], {'preset': 'Particle/Explosion', 'sizeScale': 1.2})])
+effects('resources/Prefab/VFX/BulletImpactMetalEffect.json', {'preset': 'Particle/Sparks', 'sizeScale': 0.8, 'countScale': 0.6})
+effects('resources/Prefab/VFX/BulletImpactStoneEffect.json', {'preset': 'Particle/Smoke', 'sizeScale': 0.35, 'countScale': 0.5},
+        [('m_chips', [0, 0, 0], {'preset': 'Particle/Sparks', 'sizeScale': 0.6, 'countScale': 0.4})])
 print('ok')

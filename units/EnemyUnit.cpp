@@ -3,13 +3,13 @@
 #include "camera/CamFlower.h"
 #include "engine/assets/Resources.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/Const.h"
 #include "game/GameTools.h"
-#include "units/MainCamera.h"
 
 namespace ironlane {
 
@@ -40,9 +40,11 @@ void EnemyUnit::OnEnable() {
 void EnemyUnit::Update() {
     engine::Slider* bar = hp_bar.get();
     if (!bar) return;
-    engine::Transform* t = bar->transform();
-    t->SetPosition(MainCamera::WorldToScreenPoint(transform()->position()));
-    t->SetLocalPosition(t->localPosition() + engine::Vector3{0, kBarRaise, 0});
+    if (const engine::Camera* cam = engine::Camera::main()) {
+        engine::Transform* t = bar->transform();
+        t->SetPosition(cam->WorldToScreenPoint(transform()->position()));
+        t->SetLocalPosition(t->localPosition() + engine::Vector3{0, kBarRaise, 0});
+    }
     bar->SetValue(now_hp / max_hp);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/app/MonkeyPlayer.h"
 #include "engine/app/RunStats.h"
 #include "engine/assets/AssetError.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -21,20 +22,21 @@ int Fail(int code, const std::string& message) {
     std::string line = message;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "ironlane: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", AppIdentity::name().c_str(), line.c_str());
     return code;
 }
 
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppSetup& setup) {
+    AppIdentity::SetName(setup.info.name);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         GameOptions defaults;
         defaults.lang = setup.defaultLang;
         GameOptions options = CommandLine::Parse(args, defaults);
         if (options.help) {
-            std::fputs(CommandLine::HelpText().c_str(), stdout);
+            std::fputs(CommandLine::HelpText(setup.info).c_str(), stdout);
             return 0;
         }
         if (!options.headless && !setup.runWindow)
@@ -53,18 +55,20 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
         uint64_t sessionSeed = 0;
         for (bool relaunch = false;; relaunch = true) {
             if (relaunch) {
-                // As a player starts the game again after it closed: fresh state, fresh scene.
-                if (setup.resetGame) setup.resetGame();
+                // As a player starts the game again after it closed: a fresh scene (the game's
+                // class-wide state is reset as it registers itself again).
                 Log::Clear();
                 if (monkey) monkey->Relaunched();
                 if (stats) stats->Relaunched();
                 // Each launch draws its own game, the same ones on every run of this seed.
                 options.seed = sessionSeed + static_cast<uint64_t>(monkey ? monkey->launches() - 1 : 0);
             }
-            GameRun run(options, setup.registerGame, relaunch);
+            GameRun run(options, setup.game, relaunch);
             if (!relaunch) sessionSeed = run.seed();
             if (options.monkeyEvents > 0 && !monkey)
-                monkey = std::make_unique<MonkeyPlayer>(run.seed(), options.monkeyEvents, setup.gameRunning);
+                monkey =
+                    std::make_unique<MonkeyPlayer>(run.seed(), options.monkeyEvents, setup.game.gameRunning);
+            if (monkey) monkey->SetBackKey([&run] { run.BackKey(); });
             run.SetDriver(monkey.get());
             run.SetStats(stats.get());
             run.LoadScene();
@@ -87,6 +91,7 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
                 (!options.frames || *options.frames > 0) && (!options.seconds || *options.seconds > 1e-6);
             const bool again = monkey && code == 0 && Application::quitRequested() && !monkey->finished() &&
                                !monkey->failed() && limitLeft;
+            if (monkey) monkey->SetBackKey({});
             if (!again) break;
         }
         if (monkey) {

@@ -68,12 +68,10 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-std::string CommandLine::HelpText() {
-    std::string out =
-        "Usage: ironlane [options]\n"
-        "Ironlane: drive the tank down the lane, shoot what stands in the way, pick skills at the "
-        "stations.\n\n"
-        "Options:\n";
+std::string CommandLine::HelpText(const AppInfo& app) {
+    std::string out = "Usage: " + app.name + " [options]\n";
+    if (!app.summary.empty()) out += app.summary + "\n";
+    out += "\nOptions:\n";
     for (const OptionSpec& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (left.size() < 24)

@@ -1,5 +1,7 @@
 #include "engine/app/GameOptions.h"
 
+#include "engine/app/InputScript.h"
+
 namespace engine {
 namespace {
 GameOptions& Current() {
@@ -7,6 +9,18 @@ GameOptions& Current() {
     return options;
 }
 }  // namespace
+
+HostSettings GameOptions::hostSettings() const {
+    HostSettings s;
+    s.width = screenWidth;
+    s.height = screenHeight;
+    if (!inputFile.empty()) {
+        InputScript header = InputScript::LoadHeader(inputFile);
+        s.scriptWidth = header.screenWidth;
+        s.scriptHeight = header.screenHeight;
+    }
+    return s;
+}
 
 const GameOptions& GameOptions::current() {
     return Current();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/HostSettings.h"
+
 namespace engine {
 
 // How the game was started: the command line, read once by the app and visible to the game
@@ -29,6 +31,16 @@ struct GameOptions {
     double statsEvery = 60.0;                      // --stats-every: seconds of run time between lines
     bool devImmortal = false;                      // --dev-immortal: the tank is never destroyed
     std::optional<bool> poolReuse;                 // --dev-pools reuse|fresh (unset: the build's)
+
+    // What a window host opens with for these options: the screen as the window's size, the
+    // screen of the script to replay (its header is read: AppError if it cannot be). The
+    // title is the app's to add.
+    HostSettings hostSettings() const;
+    // A window's picture becomes the screen the run plays on.
+    void SetScreen(int width, int height) {
+        screenWidth = width;
+        screenHeight = height;
+    }
 
     // The options of the running game (defaults until the app sets them).
     static const GameOptions& current();

@@ -7,6 +7,7 @@
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/ads/RewardedVideoService.h"
+#include "engine/app/AdOverlay.h"
 #include "engine/app/AppError.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputDriver.h"
@@ -26,6 +27,7 @@
 #include "engine/input/Screen.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/pool/SpawnPool.h"
+#include "engine/render/RenderSync.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 
@@ -43,8 +45,11 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-GameRun::GameRun(GameOptions options, RegisterComponents registerGame, bool relaunch)
-    : options_(std::move(options)) {
+GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
+    : GameRun(std::move(options), Setup{std::move(registerGame), {}}) {}
+
+GameRun::GameRun(GameOptions options, Setup setup, bool relaunch)
+    : options_(std::move(options)), backKey_(std::move(setup.backKey)) {
     Application::ResetQuit();
     InputScript script;
     if (!options_.inputFile.empty()) script = InputScript::Load(options_.inputFile);
@@ -96,7 +101,7 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame, bool rela
     GameOptions::SetCurrent(options_);
     ComponentRegistry& registry = ComponentRegistry::global();
     RegisterEngineComponents(registry);
-    if (registerGame) registerGame(registry);
+    if (setup.registerComponents) setup.registerComponents(registry);
 
     scene_.MakeCurrent();
     scene_.Service<Input>();
@@ -104,7 +109,10 @@ GameRun::GameRun(GameOptions options, RegisterComponents registerGame, bool rela
     scene_.AddSystem(FramePhase::FrameStart, kAdsTickOrder,
                      [this] { RewardedVideoService::global().Tick(scene_.time().unscaledDeltaTime()); });
 
-    sceneInput_ = std::make_unique<SceneInputSink>(scene_);
+    // The run's own provider, typed: its video card over the picture, its fill set by scripts.
+    scene_.Service<RenderSync>().SetOverlay(
+        [this](CanvasDrawList& canvas) { AdOverlay::Draw(*ads_, canvas); });
+    sceneInput_ = std::make_unique<SceneInputSink>(scene_, SceneInputSink::LocalAdFill(*ads_));
     if (!options_.recordFile.empty())
         recorder_ = std::make_unique<InputRecorder>(
             options_.recordFile, *sceneInput_, [this] { return frame() + 1; }, seed_, *options_.screenWidth,
@@ -135,6 +143,20 @@ void GameRun::LoadScene() {
 
 InputSink& GameRun::input() {
     return recorder_ ? static_cast<InputSink&>(*recorder_) : *sceneInput_;
+}
+
+void GameRun::PointerDown(Vector2 position) {
+    input().PointerDown(position);
+}
+void GameRun::PointerMove(Vector2 position) {
+    input().PointerMove(position);
+}
+void GameRun::PointerUp(Vector2 position) {
+    input().PointerUp(position);
+}
+
+void GameRun::BackKey() {
+    if (backKey_) backKey_(*this);
 }
 
 void GameRun::Step() {

@@ -168,7 +168,10 @@ void MonkeyPlayer::Act(Scene& scene, InputSink& input) {
         Up(input, AnyPoint());  // a release with nothing pressed
         wait_ = Frames(10);
     } else {
-        input.Key(KeyCode::Escape);  // the phone's back key
+        if (backKey_)  // the phone's back key
+            backKey_();
+        else
+            input.Key(KeyCode::Escape);
         ++sent_;
         wait_ = Frames(30);
     }

@@ -39,6 +39,8 @@ public:
 
     // The game was started afresh after it quit: the new scene has no pointer held.
     void Relaunched();
+    // What the phone's back key does in this launch (unset: the key goes to the input sink).
+    void SetBackKey(std::function<void()> backKey) { backKey_ = std::move(backKey); }
 
     int64_t eventsSent() const { return sent_; }
     int64_t gamesStarted() const { return games_; }
@@ -59,6 +61,7 @@ private:
     Random random_;
     int64_t events_;
     GameRunning gameRunning_;
+    std::function<void()> backKey_;
     int64_t sent_ = 0;
     int64_t games_ = 0;
     int64_t launches_ = 1;

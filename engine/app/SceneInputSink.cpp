@@ -9,9 +9,7 @@
 
 namespace engine {
 
-SceneInputSink::SceneInputSink(Scene& scene, AdsHook ads) : scene_(scene), ads_(std::move(ads)) {
-    if (!ads_) ads_ = SetLocalAdFill;
-}
+SceneInputSink::SceneInputSink(Scene& scene, AdsHook ads) : scene_(scene), ads_(std::move(ads)) {}
 
 void SceneInputSink::PointerDown(Vector2 p) {
     scene_.Service<Input>().PushDown(p);
@@ -39,19 +37,20 @@ void SceneInputSink::Key(KeyCode key) {
 }
 
 void SceneInputSink::Ads(const std::string& state) {
-    ads_(state);
-}
-
-void SceneInputSink::SetLocalAdFill(const std::string& state) {
-    std::optional<AdFill> fill = ParseAdFill(state);
-    if (!fill) {
-        Log::Error("ads: unknown state \"" + state + "\"");
-        return;
-    }
-    if (auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global()))
-        local->SetFill(*fill);
+    if (ads_)
+        ads_(state);
     else
         Log::Warning("ads: the video service in use has no simulated state");
+}
+
+SceneInputSink::AdsHook SceneInputSink::LocalAdFill(LocalAdProvider& provider) {
+    return [&provider](const std::string& state) {
+        std::optional<AdFill> fill = ParseAdFill(state);
+        if (fill)
+            provider.SetFill(*fill);
+        else
+            Log::Error("ads: unknown state \"" + state + "\"");
+    };
 }
 
 }  // namespace engine

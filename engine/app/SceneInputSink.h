@@ -5,10 +5,11 @@
 
 namespace engine {
 
+class LocalAdProvider;
 class Scene;
 
 // Feeds a scene's Input service (applied at the start of the next frame) and its UI; hands ads
-// states to a hook (by default the local advertising provider's fill).
+// states to a hook (the run's local advertising provider's fill, see LocalAdFill).
 class SceneInputSink : public InputSink {
 public:
     using AdsHook = std::function<void(const std::string&)>;
@@ -22,8 +23,8 @@ public:
     void Key(KeyCode key) override;
     void Ads(const std::string& state) override;
 
-    // Sets the fill of the local provider when that is the service in use.
-    static void SetLocalAdFill(const std::string& state);
+    // A hook that sets the fill of this provider ("ready", "never", "fail"; others are logged).
+    static AdsHook LocalAdFill(LocalAdProvider& provider);
 
 private:
     Scene& scene_;

@@ -54,6 +54,7 @@ Resources::Resources(std::vector<fs::path> roots, const ComponentRegistry* regis
     kinds_["AudioMixer"] = {".json"};
     kinds_["Material"] = {".json"};
     kinds_["AnimationClip"] = {".json"};
+    kinds_["ParticlePreset"] = {".json"};
 }
 
 fs::path Resources::DefaultAssetsDir() {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/UserDirs.h"
 
 namespace engine {
@@ -131,7 +132,7 @@ void EnsureFile(LogState& s) {
     bool homeMissing = false;
     if (s.mode == FileMode::Default) {
         const UserDirs::Resolved r = UserDirs::ResolveState();
-        s.path = r.dir / "ironlane.log";
+        s.path = r.dir / (AppIdentity::name() + ".log");
         homeMissing = r.homeMissing;
     }
     std::error_code ec;

@@ -19,12 +19,11 @@ struct LogLine {
 
 // The diagnostic log. Each line is kept in memory (the latest kMaxLines of this run) for the
 // diagnostic dump; lines above Debug also go to stderr (unless echo is off) and are appended to
-// <state folder>/ironlane.log. Debug lines are for what happens every frame: they would flood
-// the file, so they stay in memory. The file is bounded: a line that would take it past the
-// file limit first moves it to ironlane.log.1 (replacing the older one) and starts it afresh.
-// Text is written byte for byte, so UTF-8 stays intact. A log file that cannot be opened is
-// reported once on stderr and otherwise ignored. Safe to call from any thread, and still usable
-// while static objects are destroyed at exit.
+// <state folder>/NAME.log (NAME: AppIdentity's). Debug lines are for what happens every frame: they would
+// flood the file, so they stay in memory. The file is bounded: a line that would take it past the file limit
+// first moves it to NAME.log.1 (replacing the older one) and starts it afresh. Text is written byte for byte,
+// so UTF-8 stays intact. A log file that cannot be opened is reported once on stderr and otherwise ignored.
+// Safe to call from any thread, and still usable while static objects are destroyed at exit.
 //
 // Never log secrets: no tokens, passwords, account ids or advertising identifiers; these
 // files are attached to bug reports.
@@ -51,7 +50,7 @@ public:
     static void SetEcho(bool echo);
     // Appends to this file from now on; an empty path writes no file.
     static void SetFilePath(const std::filesystem::path& path);
-    // Back to <state folder>/ironlane.log, found again on the next line.
+    // Back to <state folder>/NAME.log, found again on the next line.
     static void UseDefaultFile();
     // The file lines go to now; empty if none is open.
     static std::filesystem::path filePath();

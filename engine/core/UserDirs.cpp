@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kAppFolder = "ironlane";
 
 bool UsableAbsolute(const char* value) {
     return value && *value && std::filesystem::path(value).is_absolute();
@@ -20,7 +19,7 @@ std::filesystem::path FallbackDir() {
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     if (ec) cwd = ".";
-    return cwd / ".ironlane";
+    return cwd / ("." + AppIdentity::name());
 }
 
 std::filesystem::path WarnIfFallback(const UserDirs::Resolved& r) {
@@ -35,8 +34,8 @@ std::filesystem::path WarnIfFallback(const UserDirs::Resolved& r) {
 
 UserDirs::Resolved UserDirs::Resolve(const char* xdgValue, const char* home,
                                      const std::filesystem::path& homeDefault) {
-    if (UsableAbsolute(xdgValue)) return {std::filesystem::path(xdgValue) / kAppFolder, false};
-    if (UsableAbsolute(home)) return {std::filesystem::path(home) / homeDefault / kAppFolder, false};
+    if (UsableAbsolute(xdgValue)) return {std::filesystem::path(xdgValue) / AppIdentity::name(), false};
+    if (UsableAbsolute(home)) return {std::filesystem::path(home) / homeDefault / AppIdentity::name(), false};
     return {FallbackDir(), true};
 }
 

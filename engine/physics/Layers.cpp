@@ -4,7 +4,7 @@ namespace engine {
 
 std::string* Layers::table() {
     static std::string names[kCount] = {
-        "Default", "", "Ignore Raycast", "", "", "UI", "", "", "Player", "Enemy", "Floor",
+        "Default", "", "Ignore Raycast", "", "", "UI",
     };
     return names;
 }

@@ -7,17 +7,15 @@
 
 namespace engine {
 
-// The project's table of layer names. Built in: 0 "Default", 2 "Ignore Raycast", 5 "UI"; the project's own
-// layers: 8 "Player", 9 "Enemy", 10 "Floor". More can be registered at start-up.
+// The table of layer names. Built in: 0 "Default", 2 "Ignore Raycast", 5 "UI"; a game names its own
+// layers with Register at set-up, before its data is loaded (the loader and the masks look names
+// up here).
 class Layers {
 public:
     static constexpr int kCount = 32;
     static constexpr int Default = 0;
     static constexpr int IgnoreRaycast = 2;
     static constexpr int UI = 5;
-    static constexpr int Player = 8;
-    static constexpr int Enemy = 9;
-    static constexpr int Floor = 10;
 
     // Layer number of a name, or -1 when no layer has that name.
     static int NameToLayer(std::string_view name);

@@ -15,7 +15,7 @@ struct WindowOptions {
     int height = 1170;
     bool offscreen = false;  // SDL's "offscreen" driver: EGL with no display, for screenshots
     bool vsync = true;
-    std::string title = "Ironlane";
+    std::string title;  // the app's, given by the host
 };
 
 // Keys the game reacts to.

@@ -9,17 +9,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/app/AppError.h"
-#include "engine/app/GameRun.h"
-#include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/render/RenderSync.h"
-#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 namespace {
@@ -39,7 +37,7 @@ bool HaveDisplay() {
 }
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "ironlane: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", AppIdentity::name().c_str(), message.c_str());
     return code;
 }
 
@@ -77,26 +75,17 @@ std::string WindowHost::OpenSurface(const WindowOptions& o) {
     return error;
 }
 
-int WindowHost::Open(GameOptions& options) {
-    return Open(options, options.screenshotFile.empty() ? Mode::Play : Mode::Capture);
-}
-
-int WindowHost::Open(GameOptions& options, Mode mode) {
+int WindowHost::Open(const HostSettings& settings, Mode mode) {
     const bool screenshot = mode == Mode::Capture;
     fixedStep_ = screenshot;
     // A replay keeps the screen the script was recorded on, scaled into the window.
     viewport_.SetAspect(GameViewport::kReferenceWidth, GameViewport::kReferenceHeight, false);
-    if (!options.inputFile.empty()) {
-        try {
-            InputScript header = InputScript::LoadHeader(options.inputFile);
-            if (header.screenWidth) viewport_.SetAspect(*header.screenWidth, *header.screenHeight, true);
-        } catch (const AppError& e) {
-            return Fail(2, e.what());
-        }
-    }
+    if (settings.scriptWidth && settings.scriptHeight)
+        viewport_.SetAspect(*settings.scriptWidth, *settings.scriptHeight, true);
     WindowOptions o;
-    o.width = options.screenWidth.value_or(kDefaultWidth);
-    o.height = options.screenHeight.value_or(kDefaultHeight);
+    o.width = settings.width.value_or(kDefaultWidth);
+    o.height = settings.height.value_or(kDefaultHeight);
+    o.title = settings.title;
     o.vsync = !screenshot;
     o.offscreen = screenshot && !HaveDisplay();
     if (!screenshot && !HaveDisplay())
@@ -116,8 +105,6 @@ int WindowHost::Open(GameOptions& options, Mode mode) {
         return Fail(2, error);
     }
     FitViewport();
-    options.screenWidth = viewport_.rect().width;
-    options.screenHeight = viewport_.rect().height;
     Log::Info("window: " + window_.driver() + ", " + window_.glRenderer() + ", " +
               std::to_string(window_.drawableWidth()) + " x " + std::to_string(window_.drawableHeight()));
     return 0;
@@ -128,9 +115,9 @@ void WindowHost::FitViewport() {
     Screen::SetSize(viewport_.rect().width, viewport_.rect().height);
 }
 
-void WindowHost::Draw(GameRun& run) {
+void WindowHost::Draw(HostedGame& game) {
     if (!renderer_) return;
-    RenderSync& sync = run.scene().Service<RenderSync>();
+    RenderSync& sync = game.scene().Service<RenderSync>();
     // Black bars round the picture; the renderer clears and draws only inside it.
     glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -143,8 +130,9 @@ void WindowHost::SaveNumberedShot() {
     namespace fs = std::filesystem;
     int n = 1;
     std::error_code ec;
-    while (fs::exists("ironlane-" + std::to_string(n) + ".png", ec)) ++n;
-    const std::string path = "ironlane-" + std::to_string(n) + ".png";
+    const std::string prefix = AppIdentity::name() + "-";
+    while (fs::exists(prefix + std::to_string(n) + ".png", ec)) ++n;
+    const std::string path = prefix + std::to_string(n) + ".png";
     std::string error = engine::Screenshot::Save(path, window_.drawableWidth(), window_.drawableHeight());
     if (error.empty())
         Log::Info("screenshot: " + path);
@@ -152,11 +140,11 @@ void WindowHost::SaveNumberedShot() {
         Log::Error("screenshot: " + error);
 }
 
-WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
+WindowHost::EventRequests WindowHost::HandleEvents(HostedGame& game) {
     using T = PlatformEvent::Type;
     EventRequests asked;
     // A replay is the script's alone: a stray click or drag over the window must not join it.
-    const bool livePointer = !run.scriptPlaying();
+    const bool livePointer = !game.scriptPlaying();
     for (const PlatformEvent& e : window_.PollEvents()) {
         switch (e.type) {
             case T::Quit:
@@ -164,32 +152,22 @@ WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
                 break;
             case T::PointerDown:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerDown(e.position)) run.input().PointerDown(*p);
+                if (auto p = viewport_.PointerDown(e.position)) game.PointerDown(*p);
                 break;
             case T::PointerMove:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerMove(e.position)) run.input().PointerMove(*p);
+                if (auto p = viewport_.PointerMove(e.position)) game.PointerMove(*p);
                 break;
             case T::PointerUp:
                 if (!livePointer) break;
-                if (auto p = viewport_.PointerUp(e.position)) run.input().PointerUp(*p);
+                if (auto p = viewport_.PointerUp(e.position)) game.PointerUp(*p);
                 break;
             case T::Resized:
                 FitViewport();
                 break;
             case T::KeyDown:
                 if (e.key == PlatformKey::F12) asked.screenshot = true;
-                if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) {
-                    // Escape (the phone's back key) pauses the way the player would: by the button,
-                    // and only while it is shown.
-                    // On the pause screen it resumes the same way.
-                    GameObject* pause = run.scene().FindPath(kPauseButtonPath);
-                    GameObject* resume = run.scene().FindPath(kResumeButtonPath);
-                    if (pause && pause->activeInHierarchy())
-                        run.input().Click(kPauseButtonPath);
-                    else if (resume && resume->activeInHierarchy())
-                        run.input().Click(kResumeButtonPath);
-                }
+                if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) game.BackKey();
                 break;
             case T::KeyUp:
                 break;
@@ -198,10 +176,10 @@ WindowHost::EventRequests WindowHost::HandleEvents(GameRun& run) {
     return asked;
 }
 
-int WindowHost::Run(GameRun& run) {
+int WindowHost::Run(HostedGame& game) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
     FitViewport();
-    run.scene().Service<RenderSync>().SetCanvasEnabled(true);
+    game.scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     if (!fixedStep_) {
         // With no sound card the device falls back to silence and logs one line.
         AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
@@ -212,17 +190,17 @@ int WindowHost::Run(GameRun& run) {
     Clock::time_point deadline = last;
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-    while (!run.finished()) {
-        const EventRequests asked = HandleEvents(run);
+    while (!game.finished()) {
+        const EventRequests asked = HandleEvents(game);
         if (asked.close) break;
-        double dt = run.options().frameTime;
+        double dt = game.fixedFrameTime();
         if (!fixedStep_) {
             Clock::time_point now = Clock::now();
             dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
             last = now;
         }
-        run.Step(dt);
-        Draw(run);
+        game.Step(dt);
+        Draw(game);
         if (asked.screenshot) SaveNumberedShot();
         if (!fixedStep_ && !window_.vsync()) {
             // No vsync (a virtual display): keep an even 60 Hz beat by sleeping to the next tick,
@@ -241,18 +219,18 @@ int WindowHost::Run(GameRun& run) {
     return 0;
 }
 
-PixelImage WindowHost::Capture(GameRun& run) {
+PixelImage WindowHost::Capture(HostedGame& game) {
     if (!window_.isOpen()) return {};
-    RenderSync& sync = run.scene().Service<RenderSync>();
-    sync.SetCanvasEnabled(true);
+    RenderSync& sync = game.scene().Service<RenderSync>();
+    sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
     sync.SetViewport(viewport_.rect().width, viewport_.rect().height);
     sync.Sync();
-    Draw(run);
+    Draw(game);
     sync.SetViewport(0, 0);
     return engine::Screenshot::Capture(window_.drawableWidth(), window_.drawableHeight());
 }
 
-bool WindowHost::Screenshot(GameRun& run, const std::string& path, std::string& error) {
+bool WindowHost::Screenshot(HostedGame& game, const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
         WindowOptions o;
         o.width = Screen::width();
@@ -265,7 +243,7 @@ bool WindowHost::Screenshot(GameRun& run, const std::string& path, std::string& 
         viewport_.SetAspect(o.width, o.height, true);
         viewport_.SetWindow(window_.drawableWidth(), window_.drawableHeight());
     }
-    PixelImage image = Capture(run);
+    PixelImage image = Capture(game);
     error = image.empty() ? "nothing was drawn" : PixelImage::SavePng(path, image);
     return error.empty();
 }

@@ -2,15 +2,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/GameOptions.h"
 #include "engine/platform/GameViewport.h"
+#include "engine/platform/HostSettings.h"
+#include "engine/platform/HostedGame.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/PixelImage.h"
 
 namespace engine {
-
-class GameRun;
 
 // The game in a window: opens the SDL window (or, for a screenshot with no display, SDL's
 // offscreen driver), feeds the platform's pointer and keys to the run's input, steps the game
@@ -27,20 +26,18 @@ public:
     // options' fixed frame time as fast as it goes, no sound, SDL's offscreen driver without a display.
     enum class Mode { Play, Capture };
 
-    // Opens the window before the game loads, so the scene starts at the picture's size: sets the
-    // options' screen to the game's portrait picture inside the drawable (the input script's
-    // screen aspect for a replay, see GameViewport). Capture mode when the options ask for a screenshot.
-    // 0 to go on; otherwise the exit code, after one line on stderr (no display: the line points
-    // at --headless and --screenshot).
-    int Open(GameOptions& options);
-    int Open(GameOptions& options, Mode mode);
-    // Runs the run until it finishes, the game quits or the window is closed. Exit code.
-    int Run(GameRun& run);
-    // Draws the run's current frame and writes it as a PNG, opening an offscreen surface
+    // Opens the window before the game loads, so the scene can start at the picture's size:
+    // viewport().rect() is then the game's portrait picture inside the drawable (the input
+    // script's screen aspect for a replay, see GameViewport). 0 to go on; otherwise the exit
+    // code, after one line on stderr (no display: the line points at --headless and --screenshot).
+    int Open(const HostSettings& settings, Mode mode);
+    // Runs the game until it finishes, the game quits or the window is closed. Exit code.
+    int Run(HostedGame& game);
+    // Draws the game's current frame and writes it as a PNG, opening an offscreen surface
     // when no window is open (a headless run). False with `error` set on failure.
-    bool Screenshot(GameRun& run, const std::string& path, std::string& error);
-    // Draws the run's current frame and reads it back (rows from the top); empty without a window.
-    PixelImage Capture(GameRun& run);
+    bool Screenshot(HostedGame& game, const std::string& path, std::string& error);
+    // Draws the game's current frame and reads it back (rows from the top); empty without a window.
+    PixelImage Capture(HostedGame& game);
     // Frees the renderer while its context is current, then closes the window.
     void Close();
 
@@ -49,24 +46,18 @@ public:
     // Where the game's picture sits in the window.
     const GameViewport& viewport() const { return viewport_; }
     GlesRenderer* renderer() { return renderer_.get(); }
-    // Draws the run's render world into the window's back buffer.
-    void Draw(GameRun& run);
+    // Draws the game's render world into the window's back buffer.
+    void Draw(HostedGame& game);
 
     // What the window's events asked of the host, beyond the input they gave the run.
     struct EventRequests {
         bool close = false;       // the window was closed
         bool screenshot = false;  // F12: save a numbered screenshot of this frame
     };
-    // Hands the window's pending events to the run: pointer events, mapped into the game's
+    // Hands the window's pending events to the game: pointer events, mapped into the game's
     // picture, to its input (ignored while an input script plays, so the replay stays the
-    // script's), Escape and the back key to the pause button when it is shown and to the resume
-    // button on the pause screen.
-    EventRequests HandleEvents(GameRun& run);
-
-    // The pause button Escape presses when it is shown, and the resume button it presses on the
-    // pause screen.
-    static constexpr const char* kPauseButtonPath = "Canvas/Game/PlayerCtrl/btn_pause";
-    static constexpr const char* kResumeButtonPath = "Canvas/UI/PauseBtns/btn_resume";
+    // script's), Escape and the back key to its BackKey.
+    EventRequests HandleEvents(HostedGame& game);
 
 private:
     std::string OpenSurface(const WindowOptions& o);

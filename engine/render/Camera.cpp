@@ -10,10 +10,7 @@ namespace engine {
 Camera* Camera::main() {
     Scene* scene = Scene::current();
     if (!scene) return nullptr;
-    const std::vector<Camera*>& cams = scene->Service<RenderSync>().cameras();
-    for (Camera* c : cams)
-        if (c->gameObject()->name() == "Main Camera") return c;
-    return cams.empty() ? nullptr : cams.front();
+    return scene->Service<RenderSync>().mainCamera();
 }
 
 void Camera::Reflect(FieldVisitor& v) {

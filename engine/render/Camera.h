@@ -8,12 +8,12 @@ namespace engine {
 
 // A perspective camera at its object's pose, looking along the object's +z with +y up, over the
 // whole screen (engine::Screen, so it projects the same headless and in a window). The main
-// camera is the enabled one on the object named "Main Camera", else the first enabled camera.
+// camera is the one RenderSync::mainCamera picks (the view the renderer draws).
 // Data: "fieldOfView" (vertical, degrees), "nearClipPlane", "farClipPlane".
 class Camera : public Behaviour {
     ENGINE_COMPONENT(Camera)
 public:
-    // The scene's main camera, or nullptr.
+    // The current scene's main camera, or nullptr.
     static Camera* main();
 
     void OnEnable() override;

@@ -7,12 +7,11 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
-#include "engine/render/TextStyle.h"
+#include "engine/render/ImageFill.h"
+#include "engine/text/RichTextRun.h"
+#include "engine/text/TextStyle.h"
 
 namespace engine {
-
-// How an image is partly drawn by its fill amount.
-enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
 // Four corners of a screen rectangle in pixels (origin bottom left, y up), in the order
 // bottom-left, top-left, top-right, bottom-right. They may describe a rotated or scaled rectangle.
@@ -23,14 +22,15 @@ CanvasCorners CornersOf(Rect r);
 // A textured (or white) rectangle of the overlay.
 struct CanvasQuad {
     CanvasCorners corners{};
-    std::string texture;  // image file path; empty draws plain colour
+    std::string texture;  // image (a sprite's resource path); empty draws plain colour
+    // The graphic's material: the image drawn when the quad has no texture of its own.
+    std::string material;
     Rect uv{0, 0, 1, 1};
     Color color = Color::white();
-    FillMethod fill = FillMethod::None;
+    ImageType type = ImageType::Simple;  // Filled: cut by the fill below
+    ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
     float fillAmount = 1.0f;
-    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
-    // 2 top, 3 left.
-    int fillOrigin = 0;
+    int fillOrigin = 0;  // see ImageFillMethod
     bool fillClockwise = true;
     // Shrinks the drawn rectangle to the image's own width-to-height ratio, centred in the
     // corners (needs the image's size; see CanvasGeometry::SetImageSizeLookup).
@@ -40,13 +40,19 @@ struct CanvasQuad {
     bool sliced = false;
     std::array<float, 4> borderPixels{};
     std::array<float, 4> borderUv{};
+    uint64_t sourceId = 0;  // instance id of the graphic that made it (0: none)
 };
 
-// A run of text laid out inside a rectangle.
+// A text laid out inside a rectangle. The markup has been applied once, by whoever wrote the
+// text: the renderer lays out `runs` (sizes in the list's pixels, colours with every alpha
+// applied) and reads only the style's alignment, wrapping, line spacing and fontSize × scale
+// (the height of lines without characters).
 struct CanvasText {
     CanvasCorners corners{};
-    std::string text;
+    std::string text;  // as written, markup included (for inspection)
+    std::vector<RichTextRun> runs;
     TextStyle style;
+    uint64_t sourceId = 0;
 };
 
 // A vertex of a free-form overlay mesh.
@@ -61,10 +67,14 @@ struct CanvasMesh {
     std::vector<CanvasVertex> vertices;
     std::vector<uint32_t> indices;
     std::string texture;
+    std::string material;  // drawn as the image when there is no texture, as for quads
+    uint64_t sourceId = 0;
 };
 
-// What the overlay draws this frame, in painter's order. The UI clears and refills it each
-// frame; the renderer draws it after the 3D view.
+// What the overlay (or one world-space canvas) draws this frame, in painter's order (later items
+// on top). The UI clears and refills it each frame and the renderer draws it after the 3D
+// view. Positions are pixels of the list's space: the screen for the overlay, a world-space
+// canvas's own plane for that canvas.
 class CanvasDrawList {
 public:
     enum class Kind : uint8_t { Quad, Text, Mesh };
@@ -75,11 +85,12 @@ public:
     };
 
     void Clear();
-    // The item added next and after is clipped to clips()[clip] (-1: not clipped).
-    int32_t AddClip(Rect screen);
-    void SetClip(int32_t clip) { clip_ = clip; }
-    CanvasQuad& AddQuad(const CanvasQuad& q);
-    CanvasText& AddText(const CanvasText& t);
+    // Clips what is added from now on to `screen` (screen pixels), within any clip already in
+    // force, until the matching PopClip.
+    void PushClip(Rect screen);
+    void PopClip();
+    CanvasQuad& AddQuad(CanvasQuad q);
+    CanvasText& AddText(CanvasText t);
     CanvasMesh& AddMesh(CanvasMesh m);
 
     const std::vector<Command>& commands() const { return commands_; }
@@ -88,14 +99,17 @@ public:
     const std::vector<CanvasMesh>& meshes() const { return meshes_; }
     const std::vector<Rect>& clips() const { return clips_; }
     bool empty() const { return commands_.empty(); }
+    size_t size() const { return commands_.size(); }
 
 private:
+    int32_t clip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
+
     std::vector<Command> commands_;
     std::vector<CanvasQuad> quads_;
     std::vector<CanvasText> texts_;
     std::vector<CanvasMesh> meshes_;
     std::vector<Rect> clips_;
-    int32_t clip_ = -1;
+    std::vector<int32_t> clipStack_;  // the clips in force, innermost last
 };
 
 }  // namespace engine

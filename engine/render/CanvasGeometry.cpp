@@ -20,6 +20,11 @@ Vector2 SquareEdgePoint(float degrees) {
 
 }  // namespace
 
+// A graphic's own image wins; its material is drawn where it has none.
+const std::string& CanvasGeometry::ImageOf(const std::string& texture, const std::string& material) {
+    return texture.empty() ? material : texture;
+}
+
 // Shrinks the frame along its longer side to the ratio of the image's part that it shows,
 // keeping it centred where the rectangle was.
 void CanvasGeometry::FitAspect(QuadFrame& f, Vector2 imagePixels, Rect uv) {
@@ -123,11 +128,12 @@ void CanvasGeometry::EmitRadial(const QuadFrame& f, const CanvasQuad& q, uint8_t
 }
 
 void CanvasGeometry::AddQuad(const CanvasQuad& q) {
-    uint8_t mode = q.texture.empty() ? CanvasGpuVertex::kPlain : CanvasGpuVertex::kImage;
-    if (!q.texture.empty()) UseTexture(q.texture);
+    const std::string& texture = ImageOf(q.texture, q.material);
+    uint8_t mode = texture.empty() ? CanvasGpuVertex::kPlain : CanvasGpuVertex::kImage;
+    if (!texture.empty()) UseTexture(texture);
     const CanvasCorners& c = q.corners;
     QuadFrame f{c[0], c[3] - c[0], c[1] - c[0], q.uv};
-    if (q.preserveAspect && imageSize_ && !q.texture.empty()) FitAspect(f, imageSize_(q.texture), q.uv);
+    if (q.preserveAspect && imageSize_ && !texture.empty()) FitAspect(f, imageSize_(texture), q.uv);
     auto sub = [&](float s0, float t0, float s1, float t1) {
         return Rect{q.uv.x + q.uv.width * s0, q.uv.y + q.uv.height * t0, q.uv.width * (s1 - s0),
                     q.uv.height * (t1 - t0)};
@@ -152,18 +158,18 @@ void CanvasGeometry::AddQuad(const CanvasQuad& q) {
     }
 
     float amount = Mathf::Clamp01(q.fillAmount);
-    if (q.fill == FillMethod::None || amount >= 1.0f) {
+    if (q.type == ImageType::Simple || amount >= 1.0f) {
         EmitRect(f, 0, 0, 1, 1, q.uv, q.color, mode);
         return;
     }
     if (amount <= 0.0f) return;
-    if (q.fill == FillMethod::Radial360) {
+    if (q.fillMethod == ImageFillMethod::Radial360) {
         EmitRadial(f, q, mode);
         return;
     }
     float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
     bool fromFar = q.fillOrigin == 1;
-    if (q.fill == FillMethod::Horizontal) {
+    if (q.fillMethod == ImageFillMethod::Horizontal) {
         if (fromFar)
             s0 = 1 - amount;
         else
@@ -183,7 +189,7 @@ void CanvasGeometry::AddText(const CanvasText& t, TextRenderer& text) {
     float w = ex.magnitude(), h = ey.magnitude();
     Vector2 ux = w > 0.0f ? ex / w : Vector2{1, 0};
     Vector2 uy = h > 0.0f ? ey / h : Vector2{-ux.y, ux.x};
-    text.Layout(t.text, t.style, {w, h}, layout_);
+    text.Layout(t.runs, t.style, {w, h}, layout_);
     for (const PlacedGlyph& g : layout_.glyphs) {
         UseAtlasPage(g.page);
         QuadFrame f{c[0] + ux * g.rect.x + uy * g.rect.y, ux * g.rect.width, uy * g.rect.height, {}};
@@ -193,8 +199,9 @@ void CanvasGeometry::AddText(const CanvasText& t, TextRenderer& text) {
 }
 
 void CanvasGeometry::AddMesh(const CanvasMesh& m) {
-    uint8_t mode = m.texture.empty() ? CanvasGpuVertex::kPlain : CanvasGpuVertex::kImage;
-    if (!m.texture.empty()) UseTexture(m.texture);
+    const std::string& texture = ImageOf(m.texture, m.material);
+    uint8_t mode = texture.empty() ? CanvasGpuVertex::kPlain : CanvasGpuVertex::kImage;
+    if (!texture.empty()) UseTexture(texture);
     auto base = static_cast<uint32_t>(vertices_.size());
     for (const CanvasVertex& v : m.vertices) PushVertex(v.position, v.uv, v.color, mode);
     for (uint32_t i : m.indices)

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/CanvasDrawList.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ private:
         Rect uv;
     };
     static void FitAspect(QuadFrame& f, Vector2 imagePixels, Rect uv);
+    static const std::string& ImageOf(const std::string& texture, const std::string& material);
     void UseClip(const CanvasDrawList& list, int32_t clip);
     void UseTexture(std::string_view texture);
     void UseAtlasPage(int page);

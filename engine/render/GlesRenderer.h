@@ -4,7 +4,7 @@
 
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 namespace engine {
 

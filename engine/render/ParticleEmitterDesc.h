@@ -15,7 +15,7 @@ struct FloatRange {
 
 // What a particle effect emits: a burst at start, optionally a steady stream, and how each
 // particle moves, grows and fades. Directions are drawn in a cone around the emitter's +z
-// (coneAngle 180 = every direction).
+// (coneAngle 180 = every direction). The game's looks are data (ParticlePresets).
 struct ParticleEmitterDesc {
     int burstCount = 20;
     float rate = 0.0f;      // particles per second after the burst
@@ -35,12 +35,6 @@ struct ParticleEmitterDesc {
     BlendMode blend = BlendMode::Additive;
     std::string texture;         // empty: a soft round dot
     bool removeWhenDone = true;  // the render world drops the effect once it has finished
-
-    // Ready-made looks for a tank battle.
-    static ParticleEmitterDesc Explosion();
-    static ParticleEmitterDesc Sparks();
-    static ParticleEmitterDesc Smoke();
-    static ParticleEmitterDesc MuzzleFlash();
 };
 
 }  // namespace engine

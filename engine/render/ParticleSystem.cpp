@@ -3,25 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-bool ParticleSystem::DescFor(const std::string& name, ParticleEmitterDesc& out) {
-    if (name == "Explosion")
-        out = ParticleEmitterDesc::Explosion();
-    else if (name == "Sparks")
-        out = ParticleEmitterDesc::Sparks();
-    else if (name == "Smoke")
-        out = ParticleEmitterDesc::Smoke();
-    else if (name == "MuzzleFlash")
-        out = ParticleEmitterDesc::MuzzleFlash();
-    else
-        return false;
-    return true;
-}
 
 void ParticleSystem::Reflect(FieldVisitor& v) {
     v.Field("preset", preset);
@@ -53,11 +40,13 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Play() {
     if (!sync_) return;
-    ParticleEmitterDesc d;
-    if (!DescFor(preset, d)) {
-        Log::Error("ParticleSystem on \"" + name() + "\": unknown preset \"" + preset + "\"");
+    std::string error;
+    const ParticleEmitterDesc* look = gameObject()->scene()->Service<ParticlePresets>().Find(preset, error);
+    if (!look) {
+        Log::Error("ParticleSystem on \"" + name() + "\": preset \"" + preset + "\": " + error);
         return;
     }
+    ParticleEmitterDesc d = *look;
     d.size.min *= sizeScale;
     d.size.max *= sizeScale;
     d.speed.min *= sizeScale;

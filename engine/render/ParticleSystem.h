@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "engine/render/ParticleEmitterDesc.h"
 #include "engine/render/RenderHandle.h"
 #include "engine/scene/Behaviour.h"
 
@@ -9,8 +8,8 @@ namespace engine {
 
 class RenderSync;
 
-// A particle effect at its object: one of the ready-made looks ("Explosion", "Sparks", "Smoke",
-// "MuzzleFlash"), scaled. It plays when switched on (unless told not to), follows its object
+// A particle effect at its object: a look of the game's data (a resource path, "Particle/Sparks",
+// see ParticlePresets), scaled. It plays when switched on (unless told not to), follows its object
 // while it emits, is stepped on game time (frozen while paused) and, once every particle has
 // died, destroys its object if asked to (the effect templates remove themselves that way).
 // Data: "preset", "sizeScale", "countScale", "playOnEnable", "destroyWhenDone", "loop".
@@ -27,10 +26,7 @@ public:
     void Stop();
     bool isPlaying() const;
 
-    // The emitter the preset and scales describe; false for an unknown preset name.
-    static bool DescFor(const std::string& preset, ParticleEmitterDesc& out);
-
-    std::string preset = "Explosion";
+    std::string preset;  // the look's resource path
     float sizeScale = 1.0f;
     float countScale = 1.0f;
     bool playOnEnable = true;

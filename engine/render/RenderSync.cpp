@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <ctime>
 
-#include "engine/ads/LocalAdProvider.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 
@@ -65,6 +62,12 @@ void RenderSync::Remove(PostProcessVolume* v) {
     Erase(volumes_, v);
 }
 
+Camera* RenderSync::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->gameObject()->name() == "Main Camera") return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
 PostProcessVolume* RenderSync::volume() const {
     return volumes_.empty() ? nullptr : volumes_.front();
 }
@@ -97,11 +100,10 @@ void RenderSync::Sync() {
     }
     SyncCamera();
     SyncEnvironment();
-    if (canvasEnabled_) {
-        CanvasDrawListBuilder::Build(scene_, ui_);
-        UiCanvasBridge::Convert(ui_, world_.canvas());
-        DrawAdOverlay();
-        SyncWorldCanvases();
+    if (canvasSource_) {
+        canvasSource_->BuildOverlay(scene_, world_.canvas());
+        if (overlay_) overlay_(world_.canvas());
+        canvasSource_->BuildWorldCanvases(scene_, world_.worldCanvases());
     } else {
         if (!world_.canvas().empty()) world_.canvas().Clear();
         world_.worldCanvases().clear();
@@ -112,10 +114,7 @@ void RenderSync::Sync() {
 void RenderSync::SyncCamera() {
     const int w = viewportW_ > 0 ? viewportW_ : Screen::width();
     const int h = viewportH_ > 0 ? viewportH_ : Screen::height();
-    Camera* main = nullptr;
-    for (Camera* c : cameras_)
-        if (!main || c->gameObject()->name() == "Main Camera") main = c;
-    if (main) {
+    if (const Camera* main = mainCamera()) {
         world_.camera() = main->renderCamera(w, h);
     } else {
         world_.camera().pixelWidth = w;
@@ -140,38 +139,6 @@ void RenderSync::SyncEnvironment() {
         env.vignette.color = v->vignetteColor;
         env.vignette.smoothness = v->vignetteSmoothness;
     }
-}
-
-void RenderSync::SyncWorldCanvases() {
-    Canvas::WorldCanvases(scene_, worldCanvasScratch_);
-    auto& out = world_.worldCanvases();
-    out.resize(worldCanvasScratch_.size());
-    for (size_t i = 0; i < worldCanvasScratch_.size(); ++i) {
-        const Canvas& c = *worldCanvasScratch_[i];
-        CanvasDrawListBuilder::BuildWorld(c, worldUi_);
-        UiCanvasBridge::Convert(worldUi_, out[i].list);
-        const Transform* t = c.transform();
-        // The list is in canvas units × pixels per unit: scale back down to the canvas's units.
-        out[i].model = Matrix4::TRS(t->position(), t->rotation(), t->lossyScale() / c.pixelsPerUnit());
-    }
-}
-
-void RenderSync::DrawAdOverlay() {
-    // The local provider's "video": a full-screen card with the seconds left, above everything.
-    auto* local = dynamic_cast<LocalAdProvider*>(&RewardedVideoService::global());
-    if (!local || !local->isPlaying()) return;
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    CanvasQuad back;
-    back.corners = CornersOf(Rect{0, 0, w, h});
-    back.color = Color{0.04f, 0.05f, 0.08f, 0.94f};
-    world_.canvas().AddQuad(back);
-    CanvasText label;
-    label.corners = CornersOf(Rect{0, h * 0.4f, w, h * 0.2f});
-    label.text = "AD  " + std::to_string(static_cast<int>(local->secondsLeft() + 0.999f));
-    label.style.fontSize = 96.0f;
-    label.style.scale = w / 1080.0f;
-    label.style.alignment = TextAnchor::MiddleCenter;
-    world_.canvas().AddText(label);
 }
 
 }  // namespace engine

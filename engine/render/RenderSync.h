@@ -1,15 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Camera;
-class Canvas;
+class CanvasDrawList;
+class CanvasSource;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -19,9 +20,9 @@ class TrailRenderer;
 
 // Mirrors the scene's render components into a RenderWorld once per frame (FramePhase::EndOfFrame,
 // after deferred destruction): mesh and sprite poses, trail points, particle steps on game time,
-// the main camera, the sun and the vignette. With the canvas switched on (a window draws it) it
-// also turns the UI's draw lists into the renderer's: the overlay's, and each world-space
-// canvas's with the pose that places it in the 3D view. Components enter while they are
+// the main camera, the sun and the vignette. With a canvas source set (a window draws the
+// canvas) it also has the source write the canvas draw lists: the overlay's, and each
+// world-space canvas's with the pose that places it in the 3D view. Components enter while they are
 // enabled on an active object and leave in OnDisable, so the world holds only what is shown.
 class RenderSync : public SceneService {
 public:
@@ -35,11 +36,16 @@ public:
 
     // Runs the frame's mirroring now (the frame loop calls it; a screenshot may call it again).
     void Sync();
-    // Builds the overlay from the scene's canvases on each Sync (off headless: nobody draws it).
-    void SetCanvasEnabled(bool on) { canvasEnabled_ = on; }
-    bool canvasEnabled() const { return canvasEnabled_; }
+    // Who writes the canvases on each Sync (the UI's builder); nullptr, the default, leaves them
+    // empty (headless: nobody draws them).
+    void SetCanvasSource(CanvasSource* source) { canvasSource_ = source; }
+    CanvasSource* canvasSource() const { return canvasSource_; }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
+    // Adds to the overlay's draw list after the UI, so it lies above everything (the app draws
+    // its advertising provider's video card this way); called on each Sync with the canvas on.
+    using OverlayHook = std::function<void(CanvasDrawList&)>;
+    void SetOverlay(OverlayHook overlay) { overlay_ = std::move(overlay); }
 
     // Component bookkeeping (called from the components' enable and disable hooks).
     void Add(MeshRenderer* m);
@@ -56,20 +62,20 @@ public:
     void Remove(PostProcessVolume* v);
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The camera the picture is drawn from and the game projects through: the first enabled
+    // camera on an object named "Main Camera", else the first enabled camera; nullptr if none.
+    Camera* mainCamera() const;
     // The volume that applies (the first enabled one), or nullptr.
     PostProcessVolume* volume() const;
     size_t meshRendererCount() const { return meshes_.size(); }
-    const UiDrawList& uiDrawList() const { return ui_; }
     // CPU time of the last Sync in milliseconds (this thread).
     double lastSyncMs() const { return lastSyncMs_; }
 
 private:
-    void DrawAdOverlay();
     template <class T>
     static void Erase(std::vector<T*>& list, T* item);
     void SyncCamera();
     void SyncEnvironment();
-    void SyncWorldCanvases();
 
     Scene& scene_;
     RenderWorld world_;
@@ -79,10 +85,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<PostProcessVolume*> volumes_;
-    UiDrawList ui_;
-    UiDrawList worldUi_;
-    std::vector<Canvas*> worldCanvasScratch_;
-    bool canvasEnabled_ = false;
+    CanvasSource* canvasSource_ = nullptr;
+    OverlayHook overlay_;
     int viewportW_ = 0, viewportH_ = 0;  // 0: the Screen's size
     int64_t lastParticleFrame_ = -1;
     double lastSyncMs_ = 0.0;

@@ -1,5 +1,7 @@
 #include "engine/ui/CustomMeshGraphic.h"
 
+#include "engine/ui/UiSpace.h"
+
 namespace engine {
 
 void CustomMeshGraphic::Mesh::AddQuad(Vector2 min, Vector2 max, Color color) {
@@ -16,7 +18,7 @@ bool CustomMeshGraphic::IsRaycastLocationValid(Vector2 screenPoint) const {
     return true;
 }
 
-void CustomMeshGraphic::AppendDraw(UiDrawList& out, float groupAlpha) const {
+void CustomMeshGraphic::AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     float alpha = markAlpha() * groupAlpha;
@@ -24,15 +26,15 @@ void CustomMeshGraphic::AppendDraw(UiDrawList& out, float groupAlpha) const {
     Mesh local;
     PopulateMesh(local);
     if (local.indices.empty()) return;
-    UiMesh m;
+    CanvasMesh m;
     m.vertices.reserve(local.vertices.size());
-    for (const UiVertex& v : local.vertices) {
+    for (const CanvasVertex& v : local.vertices) {
         Color c = v.color * tint();
         c.a *= alpha;
-        m.vertices.push_back({out.space().Point(*rt, v.position), c, v.uv});
+        m.vertices.push_back({space.Point(*rt, v.position), c, v.uv});
     }
     m.indices = std::move(local.indices);
-    m.sprite = material();
+    m.material = material();
     m.sourceId = instanceId();
     out.AddMesh(std::move(m));
 }

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class CustomMeshGraphic : public Graphic, public ICanvasRaycastFilter {
 public:
     // Vertices in the rectangle's local space (origin at the pivot, reference pixels).
     struct Mesh {
-        std::vector<UiVertex> vertices;
+        std::vector<CanvasVertex> vertices;
         std::vector<uint32_t> indices;  // three per triangle
         // Appends a quad (two triangles) in local space.
         void AddQuad(Vector2 min, Vector2 max, Color color);
@@ -26,7 +26,7 @@ public:
     bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
     // Vertex colours are multiplied by the tint, and their alpha by the mark and group alpha.
-    void AppendDraw(UiDrawList& out, float groupAlpha) const override;
+    void AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const override;
 
 protected:
     CustomMeshGraphic() = default;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-class UiDrawList;
+class CanvasDrawList;
+class UiSpace;
 
 // Something the canvas draws in its rectangle: a colour, whether it takes pointer hits, and a
 // material for the renderer. Adding one to an object gives the object a rectangle.
@@ -35,8 +36,9 @@ public:
     // Whether the screen point is on the graphic (inside its rectangle). Hit filters are applied by
     // the event system on top of this.
     virtual bool Raycast(Vector2 screenPoint) const;
-    // Adds what the graphic draws; `groupAlpha` is the product of the fade groups above it.
-    virtual void AppendDraw(UiDrawList& out, float groupAlpha) const = 0;
+    // Adds what the graphic draws, placed in `space`; `groupAlpha` is the product of the fade
+    // groups above it.
+    virtual void AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const = 0;
 
     void Awake() override;
     void Reflect(FieldVisitor& v) override;

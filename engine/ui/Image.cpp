@@ -1,7 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Mathf.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/ui/UiSpace.h"
 
 namespace engine {
 
@@ -9,21 +10,21 @@ void Image::SetFillAmount(float f) {
     fillAmount_ = Mathf::Clamp01(f);
 }
 
-void Image::AppendDraw(UiDrawList& out, float groupAlpha) const {
+void Image::AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;
     if (type_ == ImageType::Filled && fillAmount_ <= 0.0f) return;
-    UiQuad q;
-    q.corners = out.space().Corners(*rt);
-    q.sprite = sprite_;
+    CanvasQuad q;
+    q.corners = space.Corners(*rt);
+    q.texture = sprite_;
     q.material = material();
     q.color = c;
     q.type = type_;
     q.fillMethod = fillMethod_;
-    q.fillOrigin = fillOrigin_;
     q.fillAmount = fillAmount_;
+    q.fillOrigin = fillOrigin_;
     q.fillClockwise = fillClockwise_;
     q.preserveAspect = preserveAspect_;
     q.sourceId = instanceId();

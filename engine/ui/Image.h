@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/render/ImageFill.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/ImageFill.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
-    void AppendDraw(UiDrawList& out, float groupAlpha) const override;
+    void AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const override;
     void Reflect(FieldVisitor& v) override;
 
 private:

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ui/RichText.h"
-#include "engine/ui/TextMeasurer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/text/RichText.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/ui/UiSpace.h"
 
 namespace engine {
 
@@ -29,70 +30,43 @@ const std::vector<RichTextRun>& Text::runs() const {
         runs_.clear();
         if (richText_)
             runs_ = RichText::Parse(text_, fontSize_, color());
-        else if (!text_.empty())
-            runs_.push_back({text_, fontSize_, color(), false, false});
+        else
+            runs_ = RichText::Plain(text_, fontSize_, color());
         runsColor_ = color();
         runsValid_ = true;
     }
     return runs_;
 }
 
-namespace {
-// Calls fn(width, tallest size) for each line of the runs.
-template <class Fn>
-void ForEachLine(const std::vector<RichTextRun>& runs, float baseSize, Fn fn) {
-    float width = 0.0f, tallest = 0.0f;
-    bool any = false;
-    for (const RichTextRun& r : runs) {
-        std::string_view s = r.text;
-        while (true) {
-            size_t nl = s.find('\n');
-            std::string_view piece = s.substr(0, nl);
-            if (!piece.empty() || nl != std::string_view::npos) {
-                width += TextMeasurer::Measure(piece, r.size);
-                tallest = std::max(tallest, r.size);
-                any = true;
-            }
-            if (nl == std::string_view::npos) break;
-            fn(width, tallest > 0.0f ? tallest : baseSize);
-            width = tallest = 0.0f;
-            s = s.substr(nl + 1);
-        }
-    }
-    if (any) fn(width, tallest > 0.0f ? tallest : baseSize);
-}
-}  // namespace
-
 float Text::preferredWidth() const {
-    float w = 0.0f;
-    ForEachLine(runs(), fontSize_, [&](float lineWidth, float) { w = std::max(w, lineWidth); });
-    return w;
+    return TextMeasurer::Measure(runs(), fontSize_, lineSpacing_).width;
 }
 
 float Text::preferredHeight() const {
-    float h = 0.0f;
-    ForEachLine(runs(), fontSize_, [&](float, float size) { h += size * lineSpacing_; });
-    return h;
+    return TextMeasurer::Measure(runs(), fontSize_, lineSpacing_).height;
 }
 
-void Text::AppendDraw(UiDrawList& out, float groupAlpha) const {
+void Text::AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const {
     const RectTransform* rt = rectTransform();
     if (!rt || text_.empty()) return;
     Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;
-    UiText t;
-    t.corners = out.space().Corners(*rt);
+    CanvasText t;
+    t.corners = space.Corners(*rt);
     t.text = text_;
-    t.fontSize = fontSize_;
-    t.scale = out.space().Scale(*rt);
-    t.color = c;
-    t.alignment = alignment_;
-    t.richText = richText_;
-    t.lineSpacing = lineSpacing_;
+    t.style.fontSize = fontSize_;
+    t.style.scale = space.Scale(*rt);
+    t.style.color = c;
+    t.style.alignment = alignment_;
+    t.style.richText = richText_;
+    t.style.lineSpacing = lineSpacing_;
+    t.style.wrap = true;
+    // The cached runs carry the text's own colour; on screen they also take the tint, the mark
+    // and the fade groups, and the canvas's scale.
     t.runs = runs();
-    float alphaFactor = markAlpha() * groupAlpha;
+    const float alphaFactor = markAlpha() * groupAlpha;
     for (RichTextRun& r : t.runs) {
-        r.size *= t.scale;
+        r.size *= t.style.scale;
         r.color = r.color * tint();
         r.color.a *= alphaFactor;
     }

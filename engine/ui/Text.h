@@ -2,14 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/RichTextRun.h"
+#include "engine/text/TextAlign.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RichTextRun.h"
-#include "engine/ui/TextAlign.h"
 
 namespace engine {
 
 // A text in the rectangle. Sizes are reference pixels (the canvas scales them); with rich text on,
-// <size=N> spans draw at N reference pixels (see RichText for the other tags).
+// <size=N> spans draw at N reference pixels (see RichText for the other tags). The markup is
+// parsed once per change and the runs go to the canvas draw list as they are.
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
@@ -26,12 +27,12 @@ public:
 
     // The text cut into runs of one size and colour (reference pixels, the text's own colour).
     const std::vector<RichTextRun>& runs() const;
-    // Width of the widest line and height of all lines, in reference pixels, measured through
-    // TextMeasurer (so headless layout works without a font).
+    // Width of the widest line and height of all lines, in reference pixels, by TextMeasurer's
+    // fixed rule (the same headless and in the window).
     float preferredWidth() const;
     float preferredHeight() const;
 
-    void AppendDraw(UiDrawList& out, float groupAlpha) const override;
+    void AppendDraw(CanvasDrawList& out, const UiSpace& space, float groupAlpha) const override;
     void Reflect(FieldVisitor& v) override;
 
 private:

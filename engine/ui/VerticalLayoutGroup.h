@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
-#include "engine/ui/TextAlign.h"
+#include "engine/text/TextAlign.h"
 
 namespace engine {
 

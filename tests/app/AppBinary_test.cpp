@@ -39,6 +39,8 @@ TEST(AppBinaryTest, HelpListsTheOptionsAndExitsCleanly) {
     ScratchDir dir;
     auto r = RunIronlane({"--help"}, dir);
     EXPECT_EQ(r.exitCode, 0);
+    // The game names itself; the engine's help only lists the options.
+    EXPECT_EQ(r.out.rfind("Usage: ironlane [options]\nIronlane: drive the tank", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("--dump-every N"), std::string::npos);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_EQ(r.err, "");

@@ -108,7 +108,8 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
 }
 
 TEST(CommandLineTest, HelpListsEveryOption) {
-    std::string help = CommandLine::HelpText();
+    std::string help = CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."});
+    EXPECT_EQ(help.rfind("Usage: tankgame [options]\nA tank game.\n", 0), 0u) << help;
     for (const char* name : {"--help",    "--headless", "--dt",          "--seed",      "--frames",
                              "--seconds", "--input",    "--record",      "--dump",      "--dump-every",
                              "--screen",  "--lang",     "--assets",      "--settings",  "--screenshot",

@@ -58,7 +58,7 @@ TEST(MonkeyRunTest, AScreenWithNoWayOutFailsTheRunAndSaysWhatWasShown) {
 
 // The game asks to quit 40 s into each of its first two launches, as a tap on its end button would.
 struct QuittingGame {
-    int resets = 0, frames = 0, code = -1;
+    int frames = 0, code = -1;
     std::string out;
 
     void Run(ScratchDir& dir, std::vector<std::string> extra) {
@@ -73,11 +73,10 @@ struct QuittingGame {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         engine::AppSetup setup;
-        setup.gameRunning = [this] {  // asked once a frame
-            if (++frames % 2400 == 0 && resets < 2) engine::Application::Quit();
+        setup.game.gameRunning = [this] {  // asked once a frame
+            if (++frames % 2400 == 0 && frames <= 4800) engine::Application::Quit();
             return false;
         };
-        setup.resetGame = [this] { ++resets; };
         testing::internal::CaptureStdout();
         code = engine::RunApp(static_cast<int>(argv.size()), argv.data(), setup);
         out = testing::internal::GetCapturedStdout();
@@ -90,7 +89,6 @@ TEST(MonkeyRunTest, TheMonkeyStartsTheGameAgainWhenItQuits) {
     QuittingGame game;
     game.Run(dir, {});
     EXPECT_EQ(game.code, 0);
-    EXPECT_EQ(game.resets, 2) << "the game's state is reset before each new launch";
     EXPECT_NE(game.out.find("monkey: 3000 events, 0 games, 3 launches, seed 4"), std::string::npos)
         << game.out;
 

@@ -83,3 +83,20 @@ TEST_F(RunSettings, ASettingsFileGivenIsTheStoreTheRunReadsAndWrites) {
     EXPECT_EQ(mine.rbegin()->second, kDamagedSettings);
     EXPECT_EQ(FilesBelow(home), homeBefore) << "the run wrote into the player's home";
 }
+
+// A windowed run (a screenshot: SDL's offscreen driver without a display) is the player's game:
+// it keeps the settings in the game's own folder, where they have always been.
+TEST_F(RunSettings, AWindowedRunUsesThePlayersSettingsInTheGamesFolder) {
+    // In a sanitizer build the window's libraries (fontconfig, the GL driver) leave start-up
+    // memory that the child's leak checker would report; this test is about the settings' place.
+    env.Set("ASAN_OPTIONS", "detect_leaks=0");
+    const apptest::RunResult r = RunIronlane({"--frames", "5", "--dump", (dir / "dump.json").string(),
+                                              "--screenshot", (dir / "shot.png").string()},
+                                             dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    engine::Json dump = engine::Json::parse(apptest::ReadFile(dir / "dump.json"));
+    EXPECT_EQ(dump["settings"].value("tutor", -1), 5) << "the player's settings were not read";
+    EXPECT_EQ(engine::Json::parse(apptest::ReadFile(userSettings), nullptr, false), dump["settings"])
+        << "the player's settings file was not written back clean";
+    EXPECT_TRUE(fs::exists(dir / "state/ironlane/ironlane.log"));
+}

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/AppIdentity.h"
 #include "main/TestHome.h"
 #include "main/UserFilesWatch.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The tests run the game's code under the game's name: its folders, its log file.
+    engine::AppIdentity::SetName("ironlane");
     // Listing the tests (ctest's discovery at build time) runs none of them; a process a test
     // started already runs in that test's home.
     if (GTEST_FLAG_GET(list_tests) || testsupport::TestHome::Inside()) return RUN_ALL_TESTS();

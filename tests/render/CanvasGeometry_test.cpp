@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/UiCanvasBridge.h"
-#include "engine/ui/UiDrawList.h"
-
 namespace engine {
 namespace {
 
@@ -60,7 +57,8 @@ TEST(CanvasGeometryTest, RadialFillCoversItsShareInTheRightQuarter) {
     for (const Case& c : cases) {
         CanvasQuad q;
         q.corners = CornersOf(kBox);
-        q.fill = FillMethod::Radial360;
+        q.type = ImageType::Filled;
+        q.fillMethod = ImageFillMethod::Radial360;
         q.fillOrigin = c.origin;
         q.fillClockwise = c.clockwise;
         q.fillAmount = c.amount;
@@ -82,7 +80,8 @@ TEST(CanvasGeometryTest, RadialFillCoversItsShareInTheRightQuarter) {
 TEST(CanvasGeometryTest, RadialFillGrowsWithTheAmountAndEmptyDrawsNothing) {
     CanvasQuad q;
     q.corners = CornersOf(kBox);
-    q.fill = FillMethod::Radial360;
+    q.type = ImageType::Filled;
+    q.fillMethod = ImageFillMethod::Radial360;
     float last = -1.0f;
     for (float amount : {0.05f, 0.1f, 0.3f, 0.6f, 0.9f, 1.0f}) {
         q.fillAmount = amount;
@@ -151,7 +150,8 @@ TEST(CanvasGeometryTest, PreserveAspectFitsTheImageCentredInItsRectangle) {
     q.corners = CornersOf({0, 0, 400, 100});
     q.texture = "ring.png";
     q.preserveAspect = true;
-    q.fill = FillMethod::Radial360;
+    q.type = ImageType::Filled;
+    q.fillMethod = ImageFillMethod::Radial360;
     q.fillOrigin = 2;
     q.fillAmount = 0.5f;
     CanvasDrawList list;
@@ -170,7 +170,8 @@ TEST(CanvasGeometryTest, LinearFillsKeepTheirOriginEdgeAndCropTheTexture) {
     q.corners = CornersOf(kBox);
     q.texture = "bar.png";
     q.fillAmount = 0.25f;
-    q.fill = FillMethod::Horizontal;
+    q.type = ImageType::Filled;
+    q.fillMethod = ImageFillMethod::Horizontal;
     q.fillOrigin = 1;  // from the right
     CanvasGeometry g = BuildOne(q);
     Coverage c = Measure(g);
@@ -179,7 +180,9 @@ TEST(CanvasGeometryTest, LinearFillsKeepTheirOriginEdgeAndCropTheTexture) {
     for (const CanvasGpuVertex& v : g.vertices())
         EXPECT_GE(v.u, 0.75f - 1e-5f) << "the right quarter of the image";
 
-    q.fill = FillMethod::Vertical;
+    q.type = ImageType::Filled;
+
+    q.fillMethod = ImageFillMethod::Vertical;
     q.fillOrigin = 0;
     c = Measure(BuildOne(q));
     EXPECT_NEAR(c.centroid.y, 210.0f, 0.01f);
@@ -224,7 +227,8 @@ TEST(CanvasGeometryTest, RotatedCornersCarryTheFill) {
     CanvasQuad q;
     // A 40 × 20 rectangle turned 90°: its local x runs up the screen.
     q.corners = {Vector2{100, 100}, Vector2{80, 100}, Vector2{80, 140}, Vector2{100, 140}};
-    q.fill = FillMethod::Horizontal;
+    q.type = ImageType::Filled;
+    q.fillMethod = ImageFillMethod::Horizontal;
     q.fillAmount = 0.5f;
     Coverage c = Measure(BuildOne(q));
     EXPECT_NEAR(c.area, 400.0f, 0.01f);
@@ -262,13 +266,13 @@ TEST(CanvasGeometryTest, BatchesBreakOnlyWhenTheImageChanges) {
 }
 
 TEST(CanvasGeometryTest, AMaskedRunDrawsInItsOwnBatchesWithTheClipRectangle) {
-    // From the UI's list, as the game draws: an image, two under a mask (one under a nested mask
-    // that reaches past it), then one after the mask again.
-    UiDrawList ui;
+    // As the UI writes it: an image, two under a mask (one under a nested mask that reaches past
+    // it), then one after the mask again.
+    CanvasDrawList ui;
     auto quad = [&ui](const char* sprite) {
-        UiQuad q;
+        CanvasQuad q;
         q.corners = {Vector2{0, 0}, Vector2{0, 10}, Vector2{10, 10}, Vector2{10, 0}};
-        q.sprite = sprite;
+        q.texture = sprite;
         ui.AddQuad(q);
     };
     quad("a.png");
@@ -279,10 +283,8 @@ TEST(CanvasGeometryTest, AMaskedRunDrawsInItsOwnBatchesWithTheClipRectangle) {
     ui.PopClip();
     ui.PopClip();
     quad("a.png");
-    CanvasDrawList list;
-    UiCanvasBridge::Convert(ui, list);
     CanvasGeometry g;
-    g.Build(list, nullptr);
+    g.Build(ui, nullptr);
     ASSERT_EQ(g.batches().size(), 4u);
     EXPECT_EQ(g.batches()[0].clip, -1);
     EXPECT_EQ(g.batches()[1].clipRect, Rect(100, 200, 300, 100));
@@ -292,6 +294,33 @@ TEST(CanvasGeometryTest, AMaskedRunDrawsInItsOwnBatchesWithTheClipRectangle) {
         EXPECT_EQ(b.texture, "a.png");
         EXPECT_EQ(b.indexCount, 6u);
     }
+}
+
+TEST(CanvasGeometryTest, AMaterialIsTheImageOfAGraphicWithoutOneOfItsOwn) {
+    CanvasDrawList list;
+    CanvasQuad q;
+    q.corners = CornersOf(Rect{0, 0, 40, 20});
+    q.material = "glow.png";
+    q.preserveAspect = true;
+    list.AddQuad(q);
+    q.texture = "own.png";  // its own image wins
+    list.AddQuad(q);
+    CanvasMesh m;
+    m.vertices = {{{0, 0}, Color::white(), {}}, {{1, 0}, Color::white(), {}}, {{0, 1}, Color::white(), {}}};
+    m.indices = {0, 1, 2};
+    m.material = "mask.png";
+    list.AddMesh(m);
+    CanvasGeometry g;
+    // A square image: preserving its aspect makes the 40 × 20 quad 20 × 20.
+    g.SetImageSizeLookup([](std::string_view) { return Vector2{64, 64}; });
+    g.Build(list, nullptr);
+    ASSERT_EQ(g.batches().size(), 3u);
+    EXPECT_EQ(g.batches()[0].texture, "glow.png");
+    EXPECT_EQ(g.batches()[1].texture, "own.png");
+    EXPECT_EQ(g.batches()[2].texture, "mask.png");
+    EXPECT_EQ(g.vertices()[0].mode, CanvasGpuVertex::kImage);
+    EXPECT_FLOAT_EQ(g.vertices()[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(g.vertices()[2].x, 30.0f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ParticleLooks.h"
+
 namespace engine {
 namespace {
 
@@ -59,10 +61,10 @@ TEST(EffectGeometryTest, SpritesBatchByTextureAndBillboardsUseTheCameraAxes) {
 
 TEST(EffectGeometryTest, SmokeIsSortedFarToNearAndGlowComesLast) {
     RenderWorld w;
-    ParticleEmitterDesc smoke = ParticleEmitterDesc::Smoke();
+    ParticleEmitterDesc smoke = particlelooks::Smoke();
     smoke.burstCount = 30;
     smoke.radius = 5.0f;
-    w.AddParticles(ParticleEmitterDesc::Sparks(), {0, 0, 10}, {});
+    w.AddParticles(particlelooks::Sparks(), {0, 0, 10}, {});
     w.AddParticles(smoke, {0, 0, 10}, {});
     EffectGeometry g;
     g.Build(w);

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "ParticleLooks.h"
+
 namespace engine {
 namespace {
 
 TEST(ParticleSystemSimTest, BurstsAtOnceThenAgesOutWithinTheLongestLifetime) {
-    ParticleEmitterDesc d = ParticleEmitterDesc::Explosion();
+    ParticleEmitterDesc d = particlelooks::Explosion();
     ParticleSystemSim sim(d, {1, 2, 3}, {}, 5);
     EXPECT_EQ(int(sim.particles().size()), d.burstCount);
     for (const Particle& p : sim.particles())
@@ -23,7 +25,7 @@ TEST(ParticleSystemSimTest, BurstsAtOnceThenAgesOutWithinTheLongestLifetime) {
 }
 
 TEST(ParticleSystemSimTest, SameSeedSameEffect) {
-    ParticleEmitterDesc d = ParticleEmitterDesc::Sparks();
+    ParticleEmitterDesc d = particlelooks::Sparks();
     ParticleSystemSim a(d, {}, {}, 42), b(d, {}, {}, 42), c(d, {}, {}, 43);
     for (int i = 0; i < 10; ++i) {
         a.Step(0.016f);
@@ -67,7 +69,7 @@ TEST(ParticleSystemSimTest, GravityDragAndFadeShapeEachParticle) {
 }
 
 TEST(ParticleSystemSimTest, LoopingStreamEmitsUntilStopped) {
-    ParticleEmitterDesc d = ParticleEmitterDesc::Smoke();
+    ParticleEmitterDesc d = particlelooks::Smoke();
     d.burstCount = 0;
     d.rate = 60.0f;
     d.loop = true;

@@ -5,18 +5,20 @@
 
 #include <cmath>
 
+#include "ParticleLooks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasDrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSync.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -28,6 +30,8 @@ protected:
     RenderComponentsTest() {
         scene.MakeCurrent();
         Screen::SetSize(540, 1170);
+        scene.Service<ParticlePresets>().Add("Sparks", particlelooks::Sparks());
+        scene.Service<ParticlePresets>().Add("Explosion", particlelooks::Explosion());
     }
     ~RenderComponentsTest() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
@@ -104,6 +108,47 @@ TEST_F(RenderComponentsTest, MainCameraProjectsOverTheWholeScreenAndItsRaysGoBac
     EXPECT_EQ(world().camera().pixelWidth, 540);
 }
 
+// The game projects its HUD through Camera::main() and the renderer draws from its main camera:
+// both must pick the same one. Each camera is told apart by its field of view.
+TEST(MainCameraRule, GameAndRendererPickTheSameCamera) {
+    struct Cam {
+        const char* name;
+        bool enabled;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cam> cams;
+        int expected;  // index into cams, -1: none
+    };
+    const Case cases[] = {
+        {"named camera after another", {{"Minimap", true}, {"Main Camera", true}}, 1},
+        {"two named: the first", {{"Main Camera", true}, {"Main Camera", true}}, 0},
+        {"none named: the first", {{"A", true}, {"B", true}}, 0},
+        {"named one switched off", {{"Main Camera", false}, {"B", true}}, 1},
+        {"no camera", {}, -1},
+    };
+    Screen::SetSize(540, 1170);
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.MakeCurrent();
+        FrameLoop loop{scene};
+        std::vector<Camera*> made;
+        for (size_t i = 0; i < c.cams.size(); ++i) {
+            auto* cam = scene.CreateGameObject(c.cams[i].name)->AddComponent<Camera>();
+            cam->SetFieldOfView(30.0f + 5.0f * float(i));
+            cam->SetEnabled(c.cams[i].enabled);
+            made.push_back(cam);
+        }
+        loop.RunFrame(1.0 / 60.0);
+        Camera* expected = c.expected < 0 ? nullptr : made[size_t(c.expected)];
+        EXPECT_EQ(Camera::main(), expected) << c.what;
+        if (expected)
+            EXPECT_FLOAT_EQ(scene.Service<RenderSync>().world().camera().fieldOfView, expected->fieldOfView())
+                << c.what;
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST_F(RenderComponentsTest, EffectPlaysOnGameTimeThenDestroysItsObject) {
     GameObject* fx = scene.CreateGameObject("BulletImpactMetalEffect");
     auto* ps = fx->AddComponent<ParticleSystem>();
@@ -124,7 +169,9 @@ TEST_F(RenderComponentsTest, EffectPlaysOnGameTimeThenDestroysItsObject) {
 TEST_F(RenderComponentsTest, EffectSwitchedOffWithItsCarrierDoesNotPlayAgain) {
     GameObject* unit = scene.CreateGameObject("en_ATGUN");
     GameObject* fx = scene.CreateGameObject("SmallExplosionEffect", unit->transform());
+    fx->SetActive(false);
     fx->AddComponent<ParticleSystem>()->preset = "Explosion";
+    fx->SetActive(true);
     Handle<GameObject> h(fx);
     Frames(2);
     unit->SetActive(false);  // back to the pool
@@ -185,44 +232,6 @@ TEST_F(RenderComponentsTest, SunAndVignetteReachTheEnvironment) {
     volume->SetEnabled(false);
     Frames(1);
     EXPECT_FLOAT_EQ(world().environment().vignette.intensity, 0.0f);
-}
-
-TEST(UiCanvasBridgeTest, KeepsOrderFillsAndTextStyle) {
-    UiDrawList ui;
-    UiQuad q;
-    q.sprite = "UI/cursor_ring";
-    q.type = ImageType::Filled;
-    q.fillMethod = ImageFillMethod::Radial360;
-    q.fillAmount = 0.25f;
-    q.fillOrigin = 2;
-    q.fillClockwise = false;
-    ui.AddQuad(q);
-    UiText t;
-    t.text = "<size=60>得分</size>";
-    t.fontSize = 40;
-    t.scale = 0.5f;
-    t.alignment = TextAlign::LowerRight;
-    ui.AddText(t);
-    UiQuad plain;
-    plain.fillAmount = 0.5f;  // ignored: not a filled image
-    ui.AddQuad(plain);
-
-    CanvasDrawList out;
-    out.AddQuad({});
-    UiCanvasBridge::Convert(ui, out);
-    ASSERT_EQ(out.commands().size(), 3u);
-    EXPECT_EQ(out.commands()[1].kind, CanvasDrawList::Kind::Text);
-    const CanvasQuad& cq = out.quads()[out.commands()[0].index];
-    EXPECT_EQ(cq.texture, "UI/cursor_ring");
-    EXPECT_EQ(cq.fill, FillMethod::Radial360);
-    EXPECT_FLOAT_EQ(cq.fillAmount, 0.25f);
-    EXPECT_EQ(cq.fillOrigin, 2);
-    EXPECT_FALSE(cq.fillClockwise);
-    EXPECT_EQ(out.quads()[out.commands()[2].index].fill, FillMethod::None);
-    const CanvasText& ct = out.texts()[0];
-    EXPECT_EQ(ct.style.alignment, TextAnchor::LowerRight);
-    EXPECT_FLOAT_EQ(ct.style.fontSize * ct.style.scale, 20.0f);
-    EXPECT_EQ(ct.text, t.text);
 }
 
 TEST(MaterialLibraryTest, ParsesMaterialsAndNamesWhatIsWrong) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ParticleLooks.h"
 #include "RenderTestWindow.h"
 #include "ScratchDir.h"
 #include "engine/platform/Screenshot.h"
@@ -72,8 +73,8 @@ void BuildScene(RenderWorld& w) {
             {{0.3f + 4.5f * k * 0.3f, 1.2f + std::sin(k * 3.0f) * 0.3f, 1.5f + k * 9.0f}, 9.5f + 0.5f * k});
     }
     w.AddTrail(t);
-    ParticleHandle boom = w.AddParticles(ParticleEmitterDesc::Explosion(), {5, 1.5f, 12}, {}, 7);
-    w.AddParticles(ParticleEmitterDesc::Smoke(), {5, 1.5f, 12}, Quaternion::Euler(-90, 0, 0), 9);
+    ParticleHandle boom = w.AddParticles(particlelooks::Explosion(), {5, 1.5f, 12}, {}, 7);
+    w.AddParticles(particlelooks::Smoke(), {5, 1.5f, 12}, Quaternion::Euler(-90, 0, 0), 9);
     for (int i = 0; i < 6; ++i) w.StepParticles(1.0f / 60.0f);
     (void)boom;
 }
@@ -93,12 +94,14 @@ void BuildCanvas(RenderWorld& w) {
     title.corners = CornersOf(kTitle);
     title.text = "开始游戏 Start";
     title.style.fontSize = 56;
-    title.style.alignment = TextAnchor::MiddleCenter;
+    title.style.alignment = TextAlign::MiddleCenter;
+    title.runs = TextRenderer::RunsOf(title.text, title.style);
     c.AddText(title);
     CanvasQuad gauge;
     gauge.corners = CornersOf(kGauge);
     gauge.color = {1.0f, 0.25f, 0.2f, 1.0f};
-    gauge.fill = FillMethod::Radial360;
+    gauge.type = ImageType::Filled;
+    gauge.fillMethod = ImageFillMethod::Radial360;
     gauge.fillAmount = 0.25f;
     gauge.fillOrigin = 2;  // from the top, clockwise: the upper right quarter
     c.AddQuad(gauge);

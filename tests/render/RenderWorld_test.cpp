@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ParticleLooks.h"
+
 namespace engine {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(RenderWorldTest, RemovedHandlesStayEmptyAfterTheirSlotIsReused) {
 
 TEST(RenderWorldTest, FinishedEffectsAreDroppedUnlessTheyAskToStay) {
     RenderWorld w;
-    ParticleEmitterDesc quick = ParticleEmitterDesc::MuzzleFlash();
+    ParticleEmitterDesc quick = particlelooks::MuzzleFlash();
     ParticleEmitterDesc kept = quick;
     kept.removeWhenDone = false;
     ParticleHandle gone = w.AddParticles(quick, {}, {});

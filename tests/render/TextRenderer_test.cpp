@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -55,20 +55,21 @@ TEST(TextRendererTest, SizeMarkupChangesTheEnclosedText) {
     EXPECT_GT(Text().Measure("得<size=60>分</size>", s).y, Text().Measure("得分", s).y * 2.5f);
 }
 
-TEST(TextRendererTest, RichTextParsesSpansAndLeavesUnknownTagsAlone) {
+TEST(TextRendererTest, RunsOfAStringApplyTheMarkupAndTheScale) {
     TextStyle s;
     s.fontSize = 10;
     s.scale = 2;
-    std::vector<RichGlyph> g;
-    TextRenderer::ParseRichText("a<size=30>b<color=#ff000080>c</color></size><x>", s, g);
-    ASSERT_EQ(g.size(), 6u);
-    EXPECT_FLOAT_EQ(g[0].size, 20.0f);
-    EXPECT_FLOAT_EQ(g[1].size, 60.0f);
-    EXPECT_EQ(g[2].color, Color(1, 0, 0, 128.0f / 255.0f));
-    EXPECT_EQ(g[3].codepoint, uint32_t('<'));
+    std::vector<RichTextRun> runs =
+        TextRenderer::RunsOf("a<size=30>b<color=#ff000080>c</color></size><x>", s);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_FLOAT_EQ(runs[0].size, 20.0f);
+    EXPECT_FLOAT_EQ(runs[1].size, 60.0f);
+    EXPECT_EQ(runs[2].color, Color(1, 0, 0, 128.0f / 255.0f));
+    EXPECT_EQ(runs[3].text, "<x>");
     s.richText = false;
-    TextRenderer::ParseRichText("<size=30>b", s, g);
-    EXPECT_EQ(g.size(), 10u);
+    runs = TextRenderer::RunsOf("<size=30>b", s);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "<size=30>b");
 }
 
 TEST(TextRendererTest, WrapsAtSpacesAndBetweenChineseCharacters) {
@@ -91,7 +92,7 @@ TEST(TextRendererTest, AlignsInsideTheBox) {
     TextStyle s;
     s.fontSize = 30;
     TextLayout layout;
-    auto bounds = [&](TextAnchor a) {
+    auto bounds = [&](TextAlign a) {
         s.alignment = a;
         Text().Layout("得分", s, {300, 200}, layout);
         Rect r = layout.glyphs.front().rect;
@@ -104,8 +105,8 @@ TEST(TextRendererTest, AlignsInsideTheBox) {
         }
         return Rect{x0, y0, x1 - x0, y1 - y0};
     };
-    Rect ul = bounds(TextAnchor::UpperLeft), mc = bounds(TextAnchor::MiddleCenter),
-         lr = bounds(TextAnchor::LowerRight);
+    Rect ul = bounds(TextAlign::UpperLeft), mc = bounds(TextAlign::MiddleCenter),
+         lr = bounds(TextAlign::LowerRight);
     EXPECT_LT(ul.xMin(), 5.0f);
     EXPECT_GT(ul.yMax(), 170.0f);
     EXPECT_NEAR(mc.center().x, 150.0f, 3.0f);
@@ -189,6 +190,7 @@ TEST(TextRendererTest, CanvasTextFollowsRotatedCorners) {
     t.corners = {Vector2{300, 100}, Vector2{240, 100}, Vector2{240, 300}, Vector2{300, 300}};
     t.text = "得分 Score";
     t.style.fontSize = 30;
+    t.runs = TextRenderer::RunsOf(t.text, t.style);
     list.AddText(t);
     CanvasGeometry g;
     g.Build(list, &Text());

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,7 +56,7 @@ protected:
         auto* numberRt = dynamic_cast<RectTransform*>(number->transform());
         numberRt->SetSizeDelta({240, 60});
         numberRt->SetLocalScale({0.01f, 0.01f, 0.01f});
-        scene.Service<RenderSync>().SetCanvasEnabled(true);
+        scene.Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
     }
     ~WorldCanvasSyncTest() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 

@@ -25,7 +25,7 @@ GameHarness::GameHarness(Config config) {
     o.lang = config.lang;
     o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
-    run_ = std::make_unique<engine::GameRun>(o, RegisterGameComponents);
+    run_ = std::make_unique<engine::GameRun>(o, GameSetup());
     if (config.loadScene) run_->LoadScene();
 }
 

@@ -44,7 +44,8 @@ protected:
         engine::GameOptions options;
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        if (host_.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+        if (host_.Open(options.hostSettings(), engine::WindowHost::Mode::Capture) != 0)
+            GTEST_SKIP() << "no video driver";
         engine::test::KeepGlDriverLoaded();
         ironlane::GameHarness::Config config;
         config.screenWidth = host_.window().drawableWidth();

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/RenderSync.h"
+#include "game/BackKey.h"
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
 #include "ui/Tutorial_state.h"
@@ -89,7 +90,8 @@ protected:
         engine::GameOptions options;
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        if (host_.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+        if (host_.Open(options.hostSettings(), engine::WindowHost::Mode::Capture) != 0)
+            GTEST_SKIP() << "no video driver";
         engine::test::KeepGlDriverLoaded();
         StartRun("");
     }
@@ -193,7 +195,7 @@ TEST_F(GameWindowTest, EscapePausesWhileThePauseButtonIsShownAndResumesOnThePaus
     game_->Step(30);
     ASSERT_TRUE(game_->ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
     game_->StepSeconds(1.0);
-    ASSERT_TRUE(Shown(engine::WindowHost::kPauseButtonPath));
+    ASSERT_TRUE(Shown(ironlane::BackKey::kPauseButtonPath));
     PushKey(SDLK_ESCAPE);
     host_.HandleEvents(game_->run());
     game_->Step(3);

@@ -31,19 +31,20 @@ TEST(LetterboxWindowTest, ALandscapeWindowShowsThePortraitPictureInItsMiddle) {
     engine::GameOptions options;
     options.screenWidth = 1280;
     options.screenHeight = 720;
-    if (host.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+    if (host.Open(options.hostSettings(), engine::WindowHost::Mode::Capture) != 0)
+        GTEST_SKIP() << "no video driver";
     engine::test::KeepGlDriverLoaded();
     ASSERT_EQ(host.window().drawableWidth(), 1280);
     // The game's screen: the phone's 1080 x 2340 shape, as tall as the window.
-    EXPECT_EQ(*options.screenWidth, 332);
-    EXPECT_EQ(*options.screenHeight, 720);
+    EXPECT_EQ(host.viewport().rect().width, 332);
+    EXPECT_EQ(host.viewport().rect().height, 720);
     const engine::PixelRect r = host.viewport().rect();
     EXPECT_EQ(r.x, (1280 - 332) / 2);
     EXPECT_EQ(r.width, 332);
 
     ironlane::GameHarness::Config config;
-    config.screenWidth = *options.screenWidth;
-    config.screenHeight = *options.screenHeight;
+    config.screenWidth = host.viewport().rect().width;
+    config.screenHeight = host.viewport().rect().height;
     ironlane::GameHarness game(config);
     game.Step(30);
     const PixelImage img = host.Capture(game.run());
@@ -66,11 +67,12 @@ TEST(LetterboxWindowTest, AReplayKeepsItsScriptsScreenShape) {
     options.inputFile = script;
     options.screenWidth = 540;
     options.screenHeight = 1170;
-    if (host.Open(options, engine::WindowHost::Mode::Capture) != 0) GTEST_SKIP() << "no video driver";
+    if (host.Open(options.hostSettings(), engine::WindowHost::Mode::Capture) != 0)
+        GTEST_SKIP() << "no video driver";
     engine::test::KeepGlDriverLoaded();
     // 1080 x 1920 scaled into the 540-wide window: bars above and below.
-    EXPECT_EQ(*options.screenWidth, 540);
-    EXPECT_EQ(*options.screenHeight, 960);
+    EXPECT_EQ(host.viewport().rect().width, 540);
+    EXPECT_EQ(host.viewport().rect().height, 960);
     EXPECT_EQ(host.viewport().rect().y, 105);
     host.Close();
 }

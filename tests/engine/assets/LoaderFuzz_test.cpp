@@ -5,6 +5,7 @@
 #include "engine/assets/JsonFormat.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Random.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 using namespace assettest;
@@ -33,6 +34,7 @@ void LoadOrReject(Scene& scene, const ComponentRegistry& registry, const std::st
 }  // namespace
 
 TEST(LoaderFuzzTest, TruncatedAndMutatedTemplatesNeverCrash) {
+    testsupport::RegisterProjectLayers();
     ComponentRegistry registry;
     RegisterTestKinds(registry);
     Scene scene;

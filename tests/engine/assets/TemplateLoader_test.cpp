@@ -7,6 +7,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/physics/Layers.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 using namespace assettest;
@@ -15,7 +17,10 @@ namespace {
 
 class TemplateLoaderTest : public ::testing::Test {
 protected:
-    TemplateLoaderTest() : resources({dir.path() / "resources"}, &registry) { RegisterTestKinds(registry); }
+    TemplateLoaderTest() : resources({dir.path() / "resources"}, &registry) {
+        RegisterTestKinds(registry);
+        testsupport::RegisterProjectLayers();
+    }
 
     // Writes Prefab/<name>.json and returns what instantiating it throws ("" if it loads).
     std::string ErrorOf(const std::string& text, const std::string& name = "T") {
@@ -129,6 +134,14 @@ TEST_F(TemplateLoaderTest, HostileTemplatesAreErrorsNamingTheFileAndLine) {
     EXPECT_EQ(PoolFactory::ForTemplate("Prefab/T", resources)(scene, {}), nullptr);
     EXPECT_EQ(Log::Count(LogLevel::Error, "T.json: line 1, column 46: malformed JSON: number overflow"), 1u);
     Log::SetEcho(true);
+}
+
+TEST_F(TemplateLoaderTest, ALayerNameLoadsOnceTheGameHasRegisteredIt) {
+    EXPECT_NE(ErrorOf(R"({"layer": "Water"})").find("unknown layer \"Water\""), std::string::npos);
+    ASSERT_TRUE(Layers::Register(21, "Water"));
+    EXPECT_EQ(ErrorOf(R"({"layer": "Water"})"), "");
+    EXPECT_EQ(scene.roots().back()->layer(), 21);
+    Layers::Register(21, "");
 }
 
 TEST_F(TemplateLoaderTest, FieldsOfEveryTypeAreRead) {

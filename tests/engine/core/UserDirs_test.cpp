@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScratchEnv.h"
 
@@ -42,4 +43,19 @@ TEST(UserDirs, MissingHomeFallsBackToCurrentFolderWithWarning) {
     EXPECT_EQ(UserDirs::configDir(), fs::path("/xdg/cfg/ironlane"));
     EXPECT_TRUE(UserDirs::Resolve(nullptr, "", ".config").homeMissing);
     engine::Log::SetEcho(true);
+}
+
+TEST(UserDirs, TheFoldersAreNamedAfterTheApp) {
+    scratch::ScopedEnv env;
+    env.Set("HOME", "/home/tester").Set("XDG_CONFIG_HOME", std::nullopt).Set("XDG_STATE_HOME", std::nullopt);
+    const std::string before = engine::AppIdentity::name();
+    engine::AppIdentity::SetName("tankgame");
+    EXPECT_EQ(UserDirs::configDir(), fs::path("/home/tester/.config/tankgame"));
+    EXPECT_EQ(UserDirs::stateDir(), fs::path("/home/tester/.local/state/tankgame"));
+    // A name that is no plain folder name is refused: the folders stay where they were.
+    for (const char* bad : {"", ".", "..", "a/b", "..\\up"}) {
+        engine::AppIdentity::SetName(bad);
+        EXPECT_EQ(engine::AppIdentity::name(), "tankgame") << bad;
+    }
+    engine::AppIdentity::SetName(before);
 }

@@ -14,10 +14,12 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 
 TEST(ColliderData, TemplateAndCopiesAreInTheWorldWithTheirShapes) {
+    testsupport::RegisterProjectLayers();
     Scene scene;
     ComponentRegistry registry;
     RegisterPhysicsComponents(registry);

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 
@@ -52,6 +53,7 @@ protected:
     void SetUp() override {
         g_log.clear();
         scene.MakeCurrent();
+        testsupport::RegisterProjectLayers();
     }
     template <class C = BoxCollider>
     C* Make(const std::string& name, Vector3 at, bool trigger = false, int layer = 0) {
@@ -185,9 +187,9 @@ TEST_F(ColliderSceneTest, CollidersOfOneObjectDoNotTouchEachOther) {
 }
 
 TEST_F(ColliderSceneTest, QueriesHonourObjectLayersAndSeeMovesAtOnce) {
-    BoxCollider* enemy = Make("enemy", {0, 0, 10}, false, Layers::Enemy);
-    SphereCollider* trigger = Make<SphereCollider>("pickup", {0, 0, 20}, true, Layers::Enemy);
-    BoxCollider* floor = Make("floor", {0, -0.5f, 0}, false, Layers::Floor);
+    BoxCollider* enemy = Make("enemy", {0, 0, 10}, false, testsupport::kEnemyLayer);
+    SphereCollider* trigger = Make<SphereCollider>("pickup", {0, 0, 20}, true, testsupport::kEnemyLayer);
+    BoxCollider* floor = Make("floor", {0, -0.5f, 0}, false, testsupport::kFloorLayer);
     floor->SetSize({20, 1, 200});
     const LayerMask enemies = Layers::GetMask({"Enemy"});
 
@@ -209,7 +211,7 @@ TEST_F(ColliderSceneTest, QueriesHonourObjectLayersAndSeeMovesAtOnce) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, enemies));
     EXPECT_EQ(hit.collider, enemy);
     EXPECT_FLOAT_EQ(hit.distance, 50 + 40 - 2);  // child at z = 10 * 4 from the holder, 4 long
-    enemy->gameObject()->SetLayer(Layers::Player);
+    enemy->gameObject()->SetLayer(testsupport::kPlayerLayer);
     EXPECT_FALSE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, enemies));
     EXPECT_TRUE(Physics::Raycast({0, 0, 50}, {0, 0, 1}, hit, 1000, Layers::GetMask({"Player"})));
     holder->SetActive(false);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProjectLayers.h"
+
 using engine::LayerMask;
 using engine::Layers;
 
-TEST(Layers, BuiltInAndProjectNamesMapBothWays) {
+TEST(Layers, BuiltInAndRegisteredNamesMapBothWays) {
+    testsupport::RegisterProjectLayers();
     struct Case {
         const char* name;
         int layer;
@@ -25,6 +28,7 @@ TEST(Layers, BuiltInAndProjectNamesMapBothWays) {
 }
 
 TEST(Layers, GetMaskSkipsUnknownNames) {
+    testsupport::RegisterProjectLayers();
     EXPECT_EQ(Layers::GetMask({"Floor", "Enemy"}).value, (1u << 10) | (1u << 9));
     EXPECT_EQ(LayerMask::GetMask({"Player", "NoSuchLayer", ""}).value, 1u << 8);
     EXPECT_EQ(Layers::GetMask({}).value, 0u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Layers.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 
@@ -32,6 +33,8 @@ ColliderDesc BallAt(Vector3 position, float radius, bool trigger = false, int la
 }
 
 struct PhysicsWorldTest : ::testing::Test {
+    PhysicsWorldTest() { testsupport::RegisterProjectLayers(); }
+
     PhysicsWorld world;
     std::vector<ColliderId> found;
 
@@ -151,10 +154,10 @@ TEST_F(PhysicsWorldTest, ShapesFollowPoseScaleAndLocalCentre) {
 }
 
 TEST_F(PhysicsWorldTest, QueriesHonourMasksIncludeTriggersAndSkipDisabled) {
-    ColliderId enemy = world.Add(BoxAt({0, 0, 10}, {2, 2, 2}, false, Layers::Enemy));
-    ColliderId trigger = world.Add(BallAt({0, 0, 20}, 1, true, Layers::Enemy));
-    ColliderId player = world.Add(BoxAt({0, 0, 30}, {2, 2, 2}, false, Layers::Player));
-    ColliderId off = world.Add(BoxAt({0, 0, 5}, {2, 2, 2}, false, Layers::Enemy));
+    ColliderId enemy = world.Add(BoxAt({0, 0, 10}, {2, 2, 2}, false, testsupport::kEnemyLayer));
+    ColliderId trigger = world.Add(BallAt({0, 0, 20}, 1, true, testsupport::kEnemyLayer));
+    ColliderId player = world.Add(BoxAt({0, 0, 30}, {2, 2, 2}, false, testsupport::kPlayerLayer));
+    ColliderId off = world.Add(BoxAt({0, 0, 5}, {2, 2, 2}, false, testsupport::kEnemyLayer));
     world.SetEnabled(off, false);
     const LayerMask enemies = Layers::GetMask({"Enemy"});
 
@@ -178,7 +181,7 @@ TEST_F(PhysicsWorldTest, QueriesHonourMasksIncludeTriggersAndSkipDisabled) {
     EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, LayerMask::All(), found), 2);
     EXPECT_EQ(found, (std::vector<ColliderId>{trigger, player}));
     EXPECT_EQ(world.OverlapSphere({0, 0, 5}, 0.5f, enemies, found), 0) << "disabled";
-    world.SetLayer(player, Layers::Enemy);
+    world.SetLayer(player, testsupport::kEnemyLayer);
     EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, enemies, found), 2) << "a new layer is seen at once";
     world.SetLayer(player, 40);
     EXPECT_EQ(world.OverlapSphere({0, 0, 25}, 10, LayerMask::All(), found), 1)
@@ -209,8 +212,9 @@ TEST_F(PhysicsWorldTest, OverlapResultsKeepCreationOrderAfterSlotReuseAndMoves) 
 
 TEST_F(PhysicsWorldTest, LongCollidersAreFoundAlongTheirWholeLength) {
     // A floor tile much longer than the large-collider threshold, plus small things beside it.
-    ColliderId floor = world.Add(BoxAt({0, -0.5f, 100}, {20, 1, 200}, false, Layers::Floor));
-    for (int i = 0; i < 20; ++i) world.Add(BallAt({5, 1, float(i * 10)}, 0.5f, true, Layers::Enemy));
+    ColliderId floor = world.Add(BoxAt({0, -0.5f, 100}, {20, 1, 200}, false, testsupport::kFloorLayer));
+    for (int i = 0; i < 20; ++i)
+        world.Add(BallAt({5, 1, float(i * 10)}, 0.5f, true, testsupport::kEnemyLayer));
     const LayerMask floorMask = Layers::GetMask({"Floor"});
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 10, 190}, {0, -1, 0}, 400, floorMask, hit));

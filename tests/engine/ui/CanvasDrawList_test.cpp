@@ -1,3 +1,5 @@
+#include "engine/render/CanvasDrawList.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,12 +18,12 @@ using uitest::UiScene;
 namespace {
 
 // Names of the graphics in draw order, read back through their instance ids.
-std::vector<std::string> DrawOrder(const Scene& scene, const UiDrawList& list) {
+std::vector<std::string> DrawOrder(const Scene& scene, const CanvasDrawList& list) {
     std::vector<std::string> names;
-    for (const UiDrawList::Command& c : list.commands()) {
-        uint64_t id = c.kind == UiDrawList::Kind::Quad   ? list.quads()[c.index].sourceId
-                      : c.kind == UiDrawList::Kind::Text ? list.texts()[c.index].sourceId
-                                                         : list.meshes()[c.index].sourceId;
+    for (const CanvasDrawList::Command& c : list.commands()) {
+        uint64_t id = c.kind == CanvasDrawList::Kind::Quad   ? list.quads()[c.index].sourceId
+                      : c.kind == CanvasDrawList::Kind::Text ? list.texts()[c.index].sourceId
+                                                             : list.meshes()[c.index].sourceId;
         for (GameObject* go : scene.allObjects())
             for (const auto& comp : go->components())
                 if (comp->instanceId() == id) names.push_back(go->name());
@@ -56,7 +58,7 @@ TEST(CanvasDrawList, PaintersOrderParentsBeforeChildrenInSiblingOrder) {
     ui.ImageAt("on_top", {0, 0}, {10, 10}, top->transform());
     ui.canvasObject->transform()->SetAsLastSibling();
 
-    UiDrawList list;
+    CanvasDrawList list;
     CanvasDrawListBuilder::Build(ui.scene, list);
     EXPECT_EQ(DrawOrder(ui.scene, list),
               (std::vector<std::string>{"back", "back_child", "front", "front_child", "on_top"}));
@@ -86,27 +88,27 @@ TEST(CanvasDrawList, FadeGroupsMultiplyAlphaDownTheTree) {
     off->SetEnabled(false);  // a disabled group changes nothing
     off->gameObject()->AddComponent<Image>();
 
-    UiDrawList list;
+    CanvasDrawList list;
     CanvasDrawListBuilder::Build(ui.scene, list);
     ASSERT_EQ(list.quads().size(), 2u);
-    const UiQuad& q = list.quads()[0];
-    EXPECT_EQ(q.sprite, "UI/ico_skill_3");
+    const CanvasQuad& q = list.quads()[0];
+    EXPECT_EQ(q.texture, "UI/ico_skill_3");
     EXPECT_EQ(q.color, (Color{1, 0.5f, 0.25f, 0.5f * 0.5f * 0.4f}));
     EXPECT_NEAR(q.corners[0].x, 270 - 50, 1e-3);
     EXPECT_NEAR(q.corners[2].y, 585 + 50, 1e-3);
     EXPECT_FLOAT_EQ(list.quads()[1].color.a, 0.5f);
 
     ASSERT_EQ(list.texts().size(), 1u);
-    const UiText& t = list.texts()[0];
-    EXPECT_FLOAT_EQ(t.color.a, 0.2f);
-    EXPECT_FLOAT_EQ(t.scale, 0.5f);
+    const CanvasText& t = list.texts()[0];
+    EXPECT_FLOAT_EQ(t.style.color.a, 0.2f);
+    EXPECT_FLOAT_EQ(t.style.scale, 0.5f);
     ASSERT_EQ(t.runs.size(), 2u);
     EXPECT_FLOAT_EQ(t.runs[0].size, 20.0f);  // reference 40 at half scale
     EXPECT_FLOAT_EQ(t.runs[1].size, 30.0f);
     EXPECT_FLOAT_EQ(t.runs[1].color.a, 0.2f);
 
     ASSERT_EQ(list.meshes().size(), 1u);
-    const UiMesh& m = list.meshes()[0];
+    const CanvasMesh& m = list.meshes()[0];
     ASSERT_EQ(m.vertices.size(), 3u);
     EXPECT_NEAR(m.vertices[1].position.x, 270 + 5, 1e-3);  // local 10 at half scale
     EXPECT_FLOAT_EQ(m.vertices[2].color.a, 0.25f);
@@ -128,7 +130,7 @@ TEST(CanvasDrawList, FillAmountIsClampedAndPassedOn) {
         img->SetFillAmount(in);
         EXPECT_FLOAT_EQ(img->fillAmount(), out) << in;
     }
-    UiDrawList list;
+    CanvasDrawList list;
     CanvasDrawListBuilder::Build(ui.scene, list);
     ASSERT_EQ(list.quads().size(), 1u);
     EXPECT_EQ(list.quads()[0].type, ImageType::Filled);
@@ -144,7 +146,7 @@ TEST(CanvasDrawList, ButtonTintAndToggleMarkAlphaReachTheColour) {
     img->SetColor({0.5f, 1, 1, 1});
     img->SetTint({0.5f, 0.5f, 0.5f, 0.5f});
     img->SetMarkAlpha(0.5f);
-    UiDrawList list;
+    CanvasDrawList list;
     CanvasDrawListBuilder::Build(ui.scene, list);
     ASSERT_EQ(list.quads().size(), 1u);
     EXPECT_EQ(list.quads()[0].color, (Color{0.25f, 0.5f, 0.5f, 0.25f}));
@@ -164,7 +166,7 @@ TEST(CanvasDrawList, ARectMaskClipsWhatIsDrawnBelowItButNotItselfNorWhatFollows)
     off->gameObject()->AddComponent<RectMask>()->SetEnabled(false);
     ui.ImageAt("off_child", {0, 0}, {50, 50}, off->transform());
 
-    UiDrawList list;
+    CanvasDrawList list;
     CanvasDrawListBuilder::Build(ui.scene, list);
     ASSERT_EQ(DrawOrder(ui.scene, list),
               (std::vector<std::string>{"box", "line", "after", "off", "off_child"}));
@@ -178,4 +180,51 @@ TEST(CanvasDrawList, ARectMaskClipsWhatIsDrawnBelowItButNotItselfNorWhatFollows)
     EXPECT_FLOAT_EQ(clip.height, 100);
     EXPECT_EQ(cmd[2].clip, -1);
     EXPECT_EQ(cmd[4].clip, -1) << "a disabled mask clips nothing";
+}
+
+TEST(CanvasDrawList, ImagesAndMeshesHandTheirAspectAndMaterialToTheRenderer) {
+    UiScene ui;
+    Image* img = ui.ImageAt("icon", {0, 0}, {100, 50});
+    img->SetSprite("UI/ico_skill_3");
+    img->SetPreserveAspect(true);
+    img->SetMaterial("Material/Glow");
+    Triangle* tri = ui.Rect("mesh", {0, 0}, {10, 10})->gameObject()->AddComponent<Triangle>();
+    tri->SetMaterial("UI/mask");
+    ui.ImageAt("plain", {0, 0}, {10, 10})->SetFillAmount(0.5f);  // not a filled image: drawn whole
+    CanvasDrawList list;
+    CanvasDrawListBuilder::Build(ui.scene, list);
+    ASSERT_EQ(list.quads().size(), 2u);
+    EXPECT_TRUE(list.quads()[0].preserveAspect);
+    EXPECT_EQ(list.quads()[0].material, "Material/Glow");
+    EXPECT_FALSE(list.quads()[1].preserveAspect);
+    EXPECT_EQ(list.quads()[1].type, ImageType::Simple);
+    ASSERT_EQ(list.meshes().size(), 1u);
+    EXPECT_EQ(list.meshes()[0].material, "UI/mask");
+}
+
+TEST(CanvasDrawList, TextCarriesItsRunsWithScaleTintAndFadeApplied) {
+    UiScene ui(540, 1170);  // half the reference size: scale 0.5
+    Text* t = ui.Rect("hint", {0, 0}, {400, 60})->gameObject()->AddComponent<Text>();
+    t->SetText("Tank   <size=42>+30</size>");
+    t->SetFontSize(30);
+    t->SetColor({1, 1, 1, 0.8f});
+    t->SetTint({1, 0.5f, 1, 1});
+    t->SetAlignment(TextAlign::MiddleRight);
+    CanvasDrawList list;
+    CanvasDrawListBuilder::Build(ui.scene, list);
+    ASSERT_EQ(list.texts().size(), 1u);
+    const CanvasText& out = list.texts()[0];
+    EXPECT_EQ(out.style.alignment, TextAlign::MiddleRight);
+    EXPECT_FLOAT_EQ(out.style.fontSize * out.style.scale, 15.0f);
+    ASSERT_EQ(out.runs.size(), 2u);
+    EXPECT_EQ(out.runs[0].text, "Tank   ");
+    EXPECT_EQ(out.runs[1].text, "+30");
+    EXPECT_FLOAT_EQ(out.runs[0].size, 15.0f);
+    EXPECT_FLOAT_EQ(out.runs[1].size, 21.0f);
+    EXPECT_EQ(out.runs[1].color, (Color{1, 0.5f, 1, 0.8f}));
+    // Plain text is one run with its markup kept.
+    t->SetRichText(false);
+    CanvasDrawListBuilder::Build(ui.scene, list);
+    ASSERT_EQ(list.texts()[0].runs.size(), 1u);
+    EXPECT_EQ(list.texts()[0].runs[0].text, "Tank   <size=42>+30</size>");
 }

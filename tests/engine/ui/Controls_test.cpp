@@ -5,7 +5,6 @@
 
 #include "UiTestScene.h"
 #include "engine/render/CanvasGeometry.h"
-#include "engine/render/UiCanvasBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/Slider.h"
@@ -93,10 +92,8 @@ TEST(Slider, RadialFillImageKeepsItsSquareAndCutsLikeAPie) {
         EXPECT_FLOAT_EQ(ring->fillAmount(), c.value);
         EXPECT_FLOAT_EQ(bar.fill->size().x, bar.fill->size().y) << "the ring stays round";
 
-        UiDrawList drawn;
-        CanvasDrawListBuilder::Build(ui.scene, drawn);
         CanvasDrawList list;
-        UiCanvasBridge::Convert(drawn, list);
+        CanvasDrawListBuilder::Build(ui.scene, list);
         CanvasGeometry g;
         g.Build(list, nullptr);
         Rect box = bar.fill->worldRect();

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/TextMeasurer.h"
+#include "engine/text/RichText.h"
 
 using namespace engine;
 
@@ -54,25 +53,7 @@ TEST(Text, PreferredWidthUsesTheMeasurer) {
     t->SetText("<size=100>c</size>");
     EXPECT_FLOAT_EQ(t->preferredWidth(), 0.6f * 50 * 18);
 
-    TextMeasurer::Set([](std::string_view s, float size) { return static_cast<float>(s.size()) * size; });
+    // The same fixed rule headless and in the window: layout does not depend on the font.
     t->SetText("abc");
-    EXPECT_FLOAT_EQ(t->preferredWidth(), 150.0f);
-    TextMeasurer::Reset();
     EXPECT_FLOAT_EQ(t->preferredWidth(), 90.0f);
-}
-
-TEST(TextMeasurer, ReadsUtf8AndKnowsFullWidthCharacters) {
-    std::string_view s = "a\xC3\xA9\xE5\x87\xBB\xF0\x9F\x98\x80\xFF";
-    size_t i = 0;
-    std::vector<uint32_t> cps;
-    while (i < s.size()) cps.push_back(TextMeasurer::NextCodepoint(s, i));
-    EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE9, 0x51FB, 0x1F600, 0xFF}));
-    EXPECT_TRUE(TextMeasurer::IsFullWidth(0x51FB));
-    EXPECT_TRUE(TextMeasurer::IsFullWidth(0xFF01));
-    EXPECT_FALSE(TextMeasurer::IsFullWidth('A'));
-    // A truncated sequence does not read past the end.
-    std::string_view cut = "\xE5\x87";
-    i = 0;
-    EXPECT_EQ(TextMeasurer::NextCodepoint(cut, i), 0xE5u);
-    EXPECT_EQ(i, 1u);
 }

@@ -8,9 +8,9 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/TextMeasurer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextMeasurer.h"
 #include "game/GameController.h"
 #include "support/GameHarness.h"
 #include "ui/MsgPop.h"
@@ -46,7 +46,7 @@ std::vector<std::string> Wrap(const std::string& text, float size, float width) 
     auto flush = [&] {
         if (word.empty()) return;
         std::string joined = line.empty() ? word : line + " " + word;
-        if (!line.empty() && engine::TextMeasurer::Measure(joined, size) > width) {
+        if (!line.empty() && engine::TextMeasurer::LineWidth(joined, size) > width) {
             lines.push_back(line);
             line = word;
         } else {
@@ -90,7 +90,8 @@ TEST_P(HudLayoutTest, AFiveDigitScoreStaysInsideItsPanelAtThePopsFullSize) {
         game_->Find("Canvas/Game/PlayerHUD/img_score/Score/txt_score")->GetComponent<engine::Text>();
     for (int score : {9999, 88888}) {
         GameController::AddScroe(score - GameController::score);  // the pop starts at twice the size
-        const float width = engine::TextMeasurer::Measure(label->text(), label->fontSize()) * ScaleOf(label);
+        const float width =
+            engine::TextMeasurer::LineWidth(label->text(), label->fontSize()) * ScaleOf(label);
         const engine::Rect box = RectOf(label->gameObject());
         SCOPED_TRACE(label->text());
         EXPECT_LE(width, panel.width);
@@ -130,7 +131,7 @@ TEST_P(HudLayoutTest, TheAdsMessageFitsItsPopUp) {
     // Every line of the wrapped message within the text's rectangle, and all lines within its height.
     const std::vector<std::string> lines = Wrap(text->text(), text->fontSize(), rect->rect().width);
     for (const std::string& line : lines)
-        EXPECT_LE(engine::TextMeasurer::Measure(line, text->fontSize()), rect->rect().width) << line;
+        EXPECT_LE(engine::TextMeasurer::LineWidth(line, text->fontSize()), rect->rect().width) << line;
     EXPECT_LE(float(lines.size()) * text->fontSize() * 1.2f * text->lineSpacing(), rect->rect().height);
 }
 

@@ -1,10 +1,10 @@
 // Enemies: hit points, the floating bar, destruction and the attack switch.
 #include "camera/CamFlower.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/units/CombatFixture.h"
 #include "units/EnemyAtkUnit.h"
-#include "units/MainCamera.h"
 
 namespace ironlane {
 
@@ -103,7 +103,7 @@ TEST_F(EnemyTest, TheBarFloatsAboveTheEnemysScreenPoint) {
     EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
     game.Step(1);
     e->OnHitOthers(1.0f, 0.0f, nullptr);
-    const Vector3 screen = MainCamera::WorldToScreenPoint(e->transform()->position());
+    const Vector3 screen = engine::Camera::main()->WorldToScreenPoint(e->transform()->position());
     game.Step(1);
     const Vector3 bar = e->hp_bar->transform()->position();
     EXPECT_NEAR(bar.x, screen.x, 0.01f);

@@ -1,4 +1,4 @@
-#include "engine/render/GlyphAtlas.h"
+#include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/render/FontLibrary.h"
+#include "engine/text/FontLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

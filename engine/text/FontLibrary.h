@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/GlyphAtlas.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace engine {
 

@@ -1,9 +1,12 @@
+#pragma once
+// Four particle looks of a tank battle for the render tests: the values the game's own look files
+// (assets/resources/Particle) were made from, so a test of those files can compare with them.
 #include "engine/render/ParticleEmitterDesc.h"
 
-namespace engine {
+namespace particlelooks {
 
-ParticleEmitterDesc ParticleEmitterDesc::Explosion() {
-    ParticleEmitterDesc d;
+inline engine::ParticleEmitterDesc Explosion() {
+    engine::ParticleEmitterDesc d;
     d.burstCount = 40;
     d.lifetime = {0.35f, 0.8f};
     d.speed = {2.5f, 7.0f};
@@ -15,12 +18,12 @@ ParticleEmitterDesc ParticleEmitterDesc::Explosion() {
     d.gravity = {0, 2.0f, 0};
     d.drag = 3.0f;
     d.radius = 0.3f;
-    d.blend = BlendMode::Additive;
+    d.blend = engine::BlendMode::Additive;
     return d;
 }
 
-ParticleEmitterDesc ParticleEmitterDesc::Sparks() {
-    ParticleEmitterDesc d;
+inline engine::ParticleEmitterDesc Sparks() {
+    engine::ParticleEmitterDesc d;
     d.burstCount = 24;
     d.lifetime = {0.2f, 0.5f};
     d.speed = {5.0f, 12.0f};
@@ -31,12 +34,12 @@ ParticleEmitterDesc ParticleEmitterDesc::Sparks() {
     d.endColor = {1.0f, 0.4f, 0.1f, 0.0f};
     d.gravity = {0, -14.0f, 0};
     d.coneAngle = 70.0f;
-    d.blend = BlendMode::Additive;
+    d.blend = engine::BlendMode::Additive;
     return d;
 }
 
-ParticleEmitterDesc ParticleEmitterDesc::Smoke() {
-    ParticleEmitterDesc d;
+inline engine::ParticleEmitterDesc Smoke() {
+    engine::ParticleEmitterDesc d;
     d.burstCount = 14;
     d.lifetime = {1.0f, 1.8f};
     d.speed = {0.6f, 1.8f};
@@ -49,12 +52,12 @@ ParticleEmitterDesc ParticleEmitterDesc::Smoke() {
     d.drag = 1.2f;
     d.radius = 0.4f;
     d.coneAngle = 60.0f;
-    d.blend = BlendMode::Alpha;
+    d.blend = engine::BlendMode::Alpha;
     return d;
 }
 
-ParticleEmitterDesc ParticleEmitterDesc::MuzzleFlash() {
-    ParticleEmitterDesc d;
+inline engine::ParticleEmitterDesc MuzzleFlash() {
+    engine::ParticleEmitterDesc d;
     d.burstCount = 8;
     d.lifetime = {0.06f, 0.12f};
     d.speed = {1.0f, 4.0f};
@@ -64,8 +67,8 @@ ParticleEmitterDesc ParticleEmitterDesc::MuzzleFlash() {
     d.startColorAlt = {1.0f, 0.7f, 0.3f, 1.0f};
     d.endColor = {1.0f, 0.5f, 0.1f, 0.0f};
     d.coneAngle = 20.0f;
-    d.blend = BlendMode::Additive;
+    d.blend = engine::BlendMode::Additive;
     return d;
 }
 
-}  // namespace engine
+}  // namespace particlelooks
