@@ -57,6 +57,7 @@ void RegisterGameState() {
         std::vector<int> skills;
         for (Skill s : PlayerTankUnit::tankSkills) skills.push_back(static_cast<int>(s));
         v.Field("tankSkills", skills);
+        v.Field("lastKilledBy", PlayerTankUnit::lastKilledBy);
     });
     state.Register("NowSkill_state", [](engine::FieldVisitor& v) {
         std::vector<int> skills;

@@ -48,6 +48,7 @@ int PlayerTankUnit::playerLife = 3;
 int PlayerTankUnit::playerExtraLife = 1;
 bool PlayerTankUnit::isPlayerAct = false;
 std::vector<Skill> PlayerTankUnit::tankSkills;
+std::string PlayerTankUnit::lastKilledBy;
 
 namespace {
 // Where the model stands when ready and where a loss leaves it.
@@ -87,6 +88,7 @@ void PlayerTankUnit::ResetClassState() {
     playerExtraLife = 1;
     isPlayerAct = false;
     tankSkills.clear();
+    lastKilledBy.clear();
 }
 
 // --- parameters and skills ------------------------------------------------------------------------
@@ -667,7 +669,6 @@ void PlayerTankUnit::ReplayHitFlash(engine::Animation* flash) {
 
 void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     (void)other_hp;
-    (void)u;  // only the damage matters to the tank
     GameTools* tools = GameTools::Init();
     now_hp -= other_dmg;
     if (other_dmg != 0.0f) {
@@ -684,6 +685,7 @@ void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
         now_hp = kImmortalHp;
         return;
     }
+    lastKilledBy = u && u->gameObject() ? u->gameObject()->name() : std::string();
     Destroyed();
 }
 

@@ -44,6 +44,9 @@ public:
     static bool isPlayerAct;
     // Skills chosen and not yet applied; SkillCfg applies and empties the list.
     static std::vector<Skill> tankSkills;
+    // The name of what destroyed the tank last (a rocket, a bullet, a barrier); empty before the
+    // first loss. Not read by the game: the balance report counts losses by it.
+    static std::string lastKilledBy;
     // Start values of the class-wide state (a new scene in tests starts from them).
     static void ResetClassState();
 

@@ -17,6 +17,7 @@ struct OptionSpec {
     const char* name;
     const char* value;  // nullptr for a switch
     const char* help;
+    bool valueOptional = false;  // a switch that may take "=VALUE"
 };
 
 const OptionSpec kOptions[] = {
@@ -37,6 +38,10 @@ const OptionSpec kOptions[] = {
     {"--assets", "DIR", "assets folder holding scenes/main.json and resources/ (default: the source tree's)"},
     {"--settings", "FILE", "stored settings file (headless default: kept in memory, never written)"},
     {"--screenshot", "FILE", "write a PNG of the last frame"},
+    {"--autoplay", "[=good|novice]",
+     "let the bot play through the touch controls (window: attract mode); plain --autoplay is good", true},
+    {"--autoplay-log", "FILE",
+     "with --autoplay: write what the bot saw and did, and the game's progress, as JSON Lines"},
     {"--monkey", "N",
      "play N seeded random pointer events (presses, drags, releases anywhere, taps on every button "
      "shown); fails when the screen offers no way out for 30 s; relaunches the game when it quits"},
@@ -73,7 +78,8 @@ std::string CommandLine::HelpText(const AppInfo& app) {
     if (!app.summary.empty()) out += app.summary + "\n";
     out += "\nOptions:\n";
     for (const OptionSpec& o : kOptions) {
-        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string left =
+            std::string("  ") + o.name + (o.value ? std::string(o.valueOptional ? "" : " ") + o.value : "");
         if (left.size() < 24)
             left.resize(24, ' ');
         else
@@ -109,6 +115,8 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         }
         if (!spec->value) {
             if (inlineValue) Bad(arg, "takes no value");
+        } else if (spec->valueOptional) {
+            // Only "--autoplay=novice": a following word is the next option, not its value.
         } else if (!inlineValue) {
             if (i + 1 >= args.size()) Bad(arg, std::string("needs a value: ") + spec->value);
             value = args[++i];
@@ -172,6 +180,11 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         } else if (arg == "--lang") {
             if (value != "cn" && value != "en") Bad(arg, "expected cn or en, got \"" + value + "\"");
             o.lang = value;
+        } else if (arg == "--autoplay") {
+            if (!inlineValue) value = "good";
+            if (value != "good" && value != "novice")
+                Bad(arg, "expected good or novice, got \"" + value + "\"");
+            o.autoplay = value;
         } else if (value.empty()) {
             Bad(arg, "needs a file or folder name");
         } else if (arg == "--input") {
@@ -186,17 +199,24 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
             o.settingsFile = value;
         } else if (arg == "--screenshot") {
             o.screenshotFile = value;
+        } else if (arg == "--autoplay-log") {
+            o.autoplayLogFile = value;
         } else if (arg == "--stats") {
             o.statsFile = value;
         }
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) Bad("--dump-every", "needs --dump FILE");
+    if (!o.autoplayLogFile.empty() && o.autoplay.empty()) Bad("--autoplay-log", "needs --autoplay");
+    if (!o.autoplay.empty() && !o.inputFile.empty())
+        Bad("--autoplay", "cannot share the pointer with --input (replay a recording without it)");
     if (statsEverySet && o.statsFile.empty()) Bad("--stats-every", "needs --stats FILE");
     // A monkey run repeats from its seed; its relaunches would replay a script again and write a
     // recording no replay could follow.
     if (o.monkeyEvents > 0 && !o.inputFile.empty()) Bad("--monkey", "cannot be combined with --input");
     if (o.monkeyEvents > 0 && !o.recordFile.empty())
         Bad("--monkey", "cannot be combined with --record (the same --seed replays it)");
+    if (o.monkeyEvents > 0 && !o.autoplay.empty())
+        Bad("--monkey", "cannot share the pointer with --autoplay");
     return o;
 }
 

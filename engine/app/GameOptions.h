@@ -26,6 +26,8 @@ struct GameOptions {
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
     std::string settingsFile;                      // --settings (headless default: kept in memory)
+    std::string autoplay;                          // --autoplay: "good" or "novice" (empty: a person plays)
+    std::string autoplayLogFile;                   // --autoplay-log
     int64_t monkeyEvents = 0;                      // --monkey N random pointer events (0: none)
     std::string statsFile;                         // --stats: memory, objects and frame times
     double statsEvery = 60.0;                      // --stats-every: seconds of run time between lines

@@ -10,8 +10,11 @@
 #include "engine/app/AdOverlay.h"
 #include "engine/app/AppError.h"
 #include "engine/app/Application.h"
+#include "engine/app/AutoPlayer.h"
+#include "engine/app/BotProfile.h"
 #include "engine/app/InputDriver.h"
 #include "engine/app/InputRecorder.h"
+#include "engine/app/PlayLog.h"
 #include "engine/app/RunStats.h"
 #include "engine/app/SceneDump.h"
 #include "engine/app/SceneInputSink.h"
@@ -118,6 +121,14 @@ GameRun::GameRun(GameOptions options, Setup setup, bool relaunch)
             options_.recordFile, *sceneInput_, [this] { return frame() + 1; }, seed_, *options_.screenWidth,
             *options_.screenHeight);
     player_ = ScriptPlayer(std::move(script));
+    if (!options_.autoplay.empty()) {
+        if (!options_.autoplayLogFile.empty()) playLog_ = std::make_unique<PlayLog>(options_.autoplayLogFile);
+        AutoPlayer::Note note;
+        if (playLog_)
+            note = [this](Json n) { playLog_->Note(std::move(n), frame() + 1, scene_.time().time()); };
+        bot_ = std::make_unique<AutoPlayer>(BotProfile::Load((assets / "autoplay.json").string()),
+                                            options_.autoplay, seed_, std::move(note));
+    }
     if (!options_.dumpFile.empty()) {
         dump_.open(options_.dumpFile, std::ios::binary | (relaunch ? std::ios::app : std::ios::trunc));
         if (!dump_) throw AppError(options_.dumpFile + ": cannot be written");
@@ -164,6 +175,7 @@ void GameRun::Step() {
 }
 
 void GameRun::Step(double realDeltaSeconds) {
+    if (bot_) bot_->Tick(scene_, input());
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
     if (driver_) driver_->BeforeFrame(scene_, input());
     const double gameTimeBefore = scene_.time().time();
@@ -184,6 +196,7 @@ void GameRun::Step(double realDeltaSeconds) {
                      " frames with no input left to come; the run ends");
     }
     if (options_.dumpEvery > 0 && frame() % options_.dumpEvery == 0) WriteDumpLine();
+    if (playLog_) playLog_->MaybeSample(scene_);
 }
 
 bool GameRun::finished() const {

@@ -16,6 +16,8 @@
 namespace engine {
 
 class LocalAdProvider;
+class AutoPlayer;
+class PlayLog;
 
 class ComponentRegistry;
 class InputDriver;
@@ -74,6 +76,8 @@ public:
     bool finished() const override;
     // True while the input script still has events to deliver.
     bool scriptPlaying() const override { return !player_.finished(); }
+    // True when the autoplay bot has the pointer (--autoplay): live pointer input is not taken.
+    bool autoplaying() const override { return bot_ != nullptr; }
     // Flushes the settings and writes the final snapshot (if --dump; AppError if it cannot be
     // written).
     void Finish();
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<SceneInputSink> sceneInput_;
     std::unique_ptr<InputRecorder> recorder_;
     ScriptPlayer player_;
+    std::unique_ptr<PlayLog> playLog_;
+    std::unique_ptr<AutoPlayer> bot_;
     InputDriver* driver_ = nullptr;
     RunStats* stats_ = nullptr;
     std::ofstream dump_;

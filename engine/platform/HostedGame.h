@@ -19,6 +19,8 @@ public:
     virtual double fixedFrameTime() const = 0;
     // While true the game plays a script: live pointer input must not join it.
     virtual bool scriptPlaying() const = 0;
+    // While true a bot plays (the attract mode): live pointer input must not join it either.
+    virtual bool autoplaying() const { return false; }
 
     // Pointer events in the game's screen pixels (origin bottom left, y up).
     virtual void PointerDown(Vector2 position) = 0;

@@ -144,7 +144,8 @@ WindowHost::EventRequests WindowHost::HandleEvents(HostedGame& game) {
     using T = PlatformEvent::Type;
     EventRequests asked;
     // A replay is the script's alone: a stray click or drag over the window must not join it.
-    const bool livePointer = !game.scriptPlaying();
+    // So is a game the bot plays (attract mode): it has the one finger the game knows.
+    const bool livePointer = !game.scriptPlaying() && !game.autoplaying();
     for (const PlatformEvent& e : window_.PollEvents()) {
         switch (e.type) {
             case T::Quit:

@@ -93,6 +93,10 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
         {{"--stats-every", "0"}, "--stats-every: expected seconds above 0"},
         {{"--stats-every", "5"}, "--stats-every: needs --stats FILE"},
         {{"--dev-pools", "sometimes"}, "--dev-pools: expected reuse or fresh"},
+        {{"--autoplay=expert"}, "--autoplay: expected good or novice"},
+        {{"--autoplay-log", "a.jsonl"}, "--autoplay-log: needs --autoplay"},
+        {{"--autoplay", "--input", "in.jsonl"}, "--autoplay: cannot share the pointer with --input"},
+        {{"--monkey", "10", "--autoplay"}, "--monkey: cannot share the pointer with --autoplay"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.front());
@@ -107,12 +111,27 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
     }
 }
 
+TEST(CommandLineTest, AutoplayTakesALevelOnlyAfterAnEqualsSign) {
+    EXPECT_EQ(CommandLine::Parse({"--autoplay"}).autoplay, "good");
+    EXPECT_EQ(CommandLine::Parse({"--autoplay=novice"}).autoplay, "novice");
+    // A word after plain --autoplay is the next option, not its level.
+    GameOptions o = CommandLine::Parse({"--autoplay", "--headless", "--autoplay-log", "p.jsonl"});
+    EXPECT_EQ(o.autoplay, "good");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.autoplayLogFile, "p.jsonl");
+    EXPECT_TRUE(CommandLine::Parse({}).autoplay.empty());
+    EXPECT_NE(CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."})
+                  .find("  --autoplay[=good|novice]"),
+              std::string::npos);
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
     std::string help = CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."});
     EXPECT_EQ(help.rfind("Usage: tankgame [options]\nA tank game.\n", 0), 0u) << help;
-    for (const char* name : {"--help",    "--headless", "--dt",          "--seed",      "--frames",
-                             "--seconds", "--input",    "--record",      "--dump",      "--dump-every",
-                             "--screen",  "--lang",     "--assets",      "--settings",  "--screenshot",
-                             "--monkey",  "--stats",    "--stats-every", "--dev-pools", "--dev-immortal"})
+    for (const char* name :
+         {"--help",        "--headless",  "--dt",          "--seed",         "--frames", "--seconds",
+          "--input",       "--record",    "--dump",        "--dump-every",   "--screen", "--lang",
+          "--assets",      "--settings",  "--screenshot",  "--autoplay-log", "--monkey", "--stats",
+          "--stats-every", "--dev-pools", "--dev-immortal"})
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
 }

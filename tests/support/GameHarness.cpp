@@ -25,6 +25,7 @@ GameHarness::GameHarness(Config config) {
     o.lang = config.lang;
     o.adsFill = config.adsFill;
     o.inputFile = config.inputFile;
+    o.autoplay = config.autoplay;
     run_ = std::make_unique<engine::GameRun>(o, GameSetup());
     if (config.loadScene) run_->LoadScene();
 }

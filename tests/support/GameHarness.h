@@ -22,6 +22,7 @@ public:
         std::string lang;       // empty: the build's default
         std::string adsFill;    // ready|never|fail; empty: ready
         std::string inputFile;  // a script to replay while stepping
+        std::string autoplay;   // good|novice: the bot plays; empty: the test does
         bool loadScene = true;
     };
 

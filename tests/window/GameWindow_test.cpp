@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/RenderSync.h"
+#include "engine/ui/RectTransform.h"
 #include "game/BackKey.h"
 #include "render/RenderTestWindow.h"
 #include "support/GameHarness.h"
@@ -96,7 +97,7 @@ protected:
         StartRun("");
     }
     // A fresh run of the game at the window's size, replaying the script if one is named.
-    void StartRun(const std::string& inputFile) {
+    void StartRun(const std::string& inputFile, const std::string& autoplay = "") {
         game_.reset();
         ironlane::GameHarness::Config config;
         config.screenWidth = host_.window().drawableWidth();
@@ -104,6 +105,7 @@ protected:
         config.seed = 5;
         config.lang = "cn";
         config.inputFile = inputFile;
+        config.autoplay = autoplay;
         game_ = std::make_unique<ironlane::GameHarness>(config);
         // A player who has finished the tutorial: its dimming overlay would cover the view.
         ironlane::Tutorial_state::tutorLv = 5;
@@ -234,6 +236,31 @@ TEST_F(GameWindowTest, LivePointerInputIsIgnoredWhileAnInputScriptPlays) {
         EXPECT_FALSE(input.pointerHeld());
         EXPECT_FALSE(input.hasPendingEvents());
     }
+}
+
+TEST_F(GameWindowTest, AutoplayPlaysInTheWindowAndKeepsTheFingerToItself) {
+    StartRun("", "good");
+    ASSERT_TRUE(game_->run().autoplaying());
+    // Title, skill cards and the drive off take the bot a few seconds of menu delays.
+    game_->Step(300);
+    ASSERT_TRUE(Shown("Canvas/Game/PlayerCtrl")) << "the bot has started a game";
+    const PixelImage driving = Frame();
+    // A person's click on the pause button does not join the bot's game.
+    const engine::Rect pause =
+        static_cast<engine::RectTransform*>(game_->Find("Canvas/Game/PlayerCtrl/btn_pause")->transform())
+            ->worldRect();
+    PushMouseTap(int(pause.center().x), kHeight - int(pause.center().y));
+    host_.HandleEvents(game_->run());
+    game_->Step(3);
+    EXPECT_FALSE(Shown("Canvas/UI/PauseBtns"));
+    EXPECT_GT(TimeScale(), 0.0f);
+    // The picture moves on: the bot drives and shoots.
+    game_->Step(120);
+    const PixelImage later = Frame();
+    int changed = 0;
+    for (size_t i = 0; i < later.rgba.size(); i += 4)
+        if (std::abs(int(later.rgba[i]) - int(driving.rgba[i])) > 40) ++changed;
+    EXPECT_GT(changed, kWidth * kHeight / 50);
 }
 
 }  // namespace

@@ -229,6 +229,28 @@ TEST_F(DamageRepairTest, RammingABarrierHurtsThroughTheContactRule) {
     EXPECT_GT(Vignette(), 0.0f);
 }
 
+// The balance report counts losses by what destroyed the tank: a hit that leaves it standing
+// names nothing, the one that destroys it names the object that touched it.
+TEST_F(DamageRepairTest, TheTankRemembersWhatDestroyedItLast) {
+    StartGame();
+    PlayerTankUnit* t = Tank();
+    const int lives = PlayerTankUnit::playerLife;
+    auto ram = [&] {
+        engine::GameObject* barrier = engine::Pools::Get("pool")->Spawn(
+            "Prefab/en_Anti-tank_barrier", t->transform()->position() + Vector3{0, 0, 6},
+            engine::Quaternion::identity());
+        ASSERT_NE(barrier, nullptr);
+        game.StepSeconds(1.0);
+    };
+    ram();
+    ASSERT_LT(t->now_hp, t->max_hp);
+    EXPECT_EQ(PlayerTankUnit::lastKilledBy, "") << "still standing";
+    t->now_hp = 1.0f;
+    ram();
+    EXPECT_EQ(PlayerTankUnit::playerLife, lives - 1);
+    EXPECT_EQ(PlayerTankUnit::lastKilledBy, "en_Anti-tank_barrier");
+}
+
 // What every destruction does before it decides between the next tank, the offer and the end.
 void ExpectDestroyed(PlayerTankUnit* t, float timeScale, float music) {
     EXPECT_FALSE(PlayerTankUnit::isPlayerAct);
