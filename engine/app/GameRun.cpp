@@ -49,7 +49,7 @@ uint64_t ClockSeed() {
 }  // namespace
 
 GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
-    : GameRun(std::move(options), Setup{std::move(registerGame), {}}) {}
+    : GameRun(std::move(options), Setup{std::move(registerGame), {}, {}}) {}
 
 GameRun::GameRun(GameOptions options, Setup setup, bool relaunch)
     : options_(std::move(options)), backKey_(std::move(setup.backKey)) {

@@ -71,6 +71,7 @@ struct QuittingGame {
                                          "--stats-every", "5"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (std::string& a : args) argv.push_back(a.data());
         engine::AppSetup setup;
         setup.game.gameRunning = [this] {  // asked once a frame
