@@ -8,6 +8,7 @@
 
 #include "controls/JoyStickUtil.h"
 #include "controls/TouchUtil.h"
+#include "engine/app/GameOptions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -368,6 +369,26 @@ TEST_F(DamageRepairTest, LeavingDuringALossStopsItsIconRemovalAndDriveIn) {
     for (engine::Image* icon : t->lifes) shown += icon->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, PlayerTankUnit::playerLife);
     EXPECT_FLOAT_EQ(row->position().y, rowY);
+}
+
+// The developer option of soak runs: hits land as ever, but none destroys the tank.
+TEST_F(DamageRepairTest, AnImmortalDeveloperTankTakesItsHitsButIsNeverDestroyed) {
+    engine::GameOptions options = engine::GameOptions::current();
+    options.devImmortal = true;
+    engine::GameOptions::SetCurrent(options);
+    StartGame();
+    PlayerTankUnit* t = Tank();
+    t->OnHitOthers(30.0f, 0.0f, nullptr);
+    EXPECT_EQ(t->now_hp, t->max_hp - 30.0f) << "an ordinary hit is as ever";
+    for (int i = 0; i < 3; ++i) t->OnHitOthers(t->max_hp * 2.0f, 0.0f, nullptr);
+    game.StepSeconds(4.0);
+    EXPECT_GT(t->now_hp, 0.0f);
+    EXPECT_EQ(PlayerTankUnit::playerLife, 2);
+    EXPECT_TRUE(PlayerTankUnit::isPlayerAct);
+    EXPECT_TRUE(GameController::isGaming);
+    EXPECT_EQ(CountAll("BigExplosionEffect"), 0);
+    options.devImmortal = false;
+    engine::GameOptions::SetCurrent(options);
 }
 
 }  // namespace ironlane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/app/MonkeyPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Const.h"
 #include "game/GameController.h"
@@ -73,6 +75,25 @@ protected:
     }
     engine::GameObject* HitAt(float x, float y) {
         return game.scene().Service<engine::EventSystem>().Raycast({x, y}).gameObject;
+    }
+    // Whether a player could tap the button at this path now (shown, interactable, on top).
+    bool Reachable(const std::string& path) {
+        for (engine::Selectable* s : engine::MonkeyPlayer::ReachableButtons(game.scene()))
+            if (s->gameObject()->path() == path) return true;
+        return false;
+    }
+    // A tutorial game at step 1, its overlay on.
+    void StartAtStepOne() {
+        ASSERT_TRUE(game.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+        ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+        game.StepSeconds(1.1);
+        ASSERT_TRUE(OverlayShown());
+    }
+    void LoseLastTank() {
+        PlayerTankUnit* tank = GameTools::Init()->player;
+        PlayerTankUnit::playerLife = 1;
+        tank->OnHitOthers(tank->now_hp + 1.0f, 0.0f, nullptr);
+        game.StepSeconds(2.0);
     }
 };
 
@@ -144,6 +165,55 @@ TEST_F(TutorialTest, WithTheOverlayOnOnlyTheHoleLetsPressesThrough) {
     ASSERT_TRUE(game.ClickAndStep("Canvas/Game/PlayerCtrl/btn_pause"));
     EXPECT_EQ(game.scene().time().timeScale(), 1.0f) << "the pause button was covered";
     EXPECT_TRUE(OverlayShown());
+}
+
+// The overlay covers everything but its hole: left on over the screens that follow a lost game it
+// would leave the player no button to press.
+TEST_F(TutorialTest, ALostGameTakesTheOverlayOffItsScreensAndTheStepComesBack) {
+    StartAtStepOne();
+    LoseLastTank();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(Reachable("Canvas/UI/WatchADExLifeUI/btn_back")) << "the offer's give-up button";
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/WatchADExLifeUI/btn_back"));
+    game.StepSeconds(1.0);
+    EXPECT_TRUE(Reachable("Canvas/UI/GamerOverUI/btns/btn_againe"));
+    EXPECT_TRUE(Reachable("Canvas/UI/GamerOverUI/btns/btn_back"));
+    EXPECT_EQ(Tutorial_state::tutorLv, 1) << "the step was not done";
+
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/GamerOverUI/btns/btn_againe"));
+    ASSERT_TRUE(game.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+    game.StepSeconds(1.1);
+    ExpectStep("t_move", "Tutor_turn", {0, -516, 0}, "tutor_1");
+
+    // With no extra life to offer the game-over screen comes at once.
+    PlayerTankUnit::playerExtraLife = 0;
+    LoseLastTank();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(Reachable("Canvas/UI/GamerOverUI/btns/btn_againe"));
+}
+
+// A pause that lands in the frame the camera arrives at the driving view: the step that arrival
+// shows must not cover the pause screen, or the game could never be resumed.
+TEST_F(TutorialTest, APauseAsTheCameraArrivesLeavesThePauseScreenOpen) {
+    int pausedAtArrival = 0;
+    for (int frames = 50; frames <= 64; ++frames) {
+        GameHarness run;
+        run.Step(2);
+        ASSERT_TRUE(run.ClickAndStep("Canvas/UI/MainBtns/btn_startGame"));
+        ASSERT_TRUE(run.ClickAndStep("Canvas/UI/SelectSkills/SkillsHolder/card_1"));
+        run.Step(frames);
+        const bool shownBefore = run.Find(kOverlay)->activeSelf();
+        ASSERT_TRUE(run.ClickAndStep("Canvas/Game/PlayerCtrl/btn_pause")) << frames;
+        run.Step(30);
+        if (shownBefore || run.scene().time().timeScale() != 0.0f) continue;  // the button was covered
+        ++pausedAtArrival;
+        bool resumable = false;
+        for (engine::Selectable* b : engine::MonkeyPlayer::ReachableButtons(run.scene()))
+            resumable = resumable || b->gameObject()->path() == "Canvas/UI/PauseBtns/btn_resume";
+        EXPECT_TRUE(resumable) << "paused " << frames << " frames into the camera's move";
+        EXPECT_EQ(Tutorial_state::tutorLv, 1);
+    }
+    EXPECT_GT(pausedAtArrival, 5);
 }
 
 TEST_F(TutorialTest, AFinishedTutorialNeverShowsItsOverlayAndTheTankStartsWhole) {

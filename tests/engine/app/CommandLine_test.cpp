@@ -31,7 +31,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                         "--settings",
                                         "s.json",
                                         "--screenshot",
-                                        "a.png"});
+                                        "a.png",
+                                        "--stats",
+                                        "st.jsonl",
+                                        "--stats-every=30",
+                                        "--dev-pools",
+                                        "fresh",
+                                        "--dev-immortal"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
@@ -47,12 +53,20 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.assetsDir, "/opt/ironlane");
     EXPECT_EQ(o.settingsFile, "s.json");
     EXPECT_EQ(o.screenshotFile, "a.png");
+    EXPECT_EQ(o.statsFile, "st.jsonl");
+    EXPECT_DOUBLE_EQ(o.statsEvery, 30.0);
+    EXPECT_EQ(o.poolReuse, false);
+    EXPECT_TRUE(o.devImmortal);
+    EXPECT_EQ(CommandLine::Parse({"--monkey", "100000"}).monkeyEvents, 100000);
     // Defaults stay when nothing is said.
     GameOptions d = CommandLine::Parse({});
     EXPECT_FALSE(d.headless);
     EXPECT_DOUBLE_EQ(d.frameTime, 1.0 / 60.0);
     EXPECT_FALSE(d.seed);
     EXPECT_FALSE(d.screenWidth);
+    EXPECT_EQ(d.monkeyEvents, 0);
+    EXPECT_FALSE(d.poolReuse);
+    EXPECT_FALSE(d.devImmortal);
 }
 
 TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
@@ -73,9 +87,16 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
         {{"--headless=yes"}, "--headless: takes no value"},
         {{"--dump", ""}, "--dump: needs a file"},
         {{"--dump-every", "10"}, "--dump-every: needs --dump FILE"},
+        {{"--monkey", "0"}, "--monkey: expected a number of events above 0"},
+        {{"--monkey", "10", "--input", "in.jsonl"}, "--monkey: cannot be combined with --input"},
+        {{"--monkey", "10", "--record", "r.jsonl"}, "--monkey: cannot be combined with --record"},
+        {{"--stats-every", "0"}, "--stats-every: expected seconds above 0"},
+        {{"--stats-every", "5"}, "--stats-every: needs --stats FILE"},
+        {{"--dev-pools", "sometimes"}, "--dev-pools: expected reuse or fresh"},
         {{"--autoplay=expert"}, "--autoplay: expected good or novice"},
         {{"--autoplay-log", "a.jsonl"}, "--autoplay-log: needs --autoplay"},
         {{"--autoplay", "--input", "in.jsonl"}, "--autoplay: cannot share the pointer with --input"},
+        {{"--monkey", "10", "--autoplay"}, "--monkey: cannot share the pointer with --autoplay"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.front());
@@ -108,7 +129,9 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     std::string help = CommandLine::HelpText(AppInfo{"tankgame", "Tank Game", "A tank game."});
     EXPECT_EQ(help.rfind("Usage: tankgame [options]\nA tank game.\n", 0), 0u) << help;
     for (const char* name :
-         {"--help", "--headless", "--dt", "--seed", "--frames", "--seconds", "--input", "--record", "--dump",
-          "--dump-every", "--screen", "--lang", "--assets", "--settings", "--screenshot", "--autoplay-log"})
+         {"--help",        "--headless",  "--dt",          "--seed",         "--frames", "--seconds",
+          "--input",       "--record",    "--dump",        "--dump-every",   "--screen", "--lang",
+          "--assets",      "--settings",  "--screenshot",  "--autoplay-log", "--monkey", "--stats",
+          "--stats-every", "--dev-pools", "--dev-immortal"})
         EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
 }
