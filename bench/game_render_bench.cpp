@@ -1,7 +1,4 @@
-// The game's own level-6 scene drawn through the window host at 540 × 1170: the real scene
-// driving, with 60 enemies (the four kinds), 150 shots with trails and 20 effects going off again
-// and again. Game behaviours on the added objects are switched off so the scene stays the same
-// from frame to frame; the shots are flown by the bench. Reports:
+// The game's own level-6 scene (Level6Scene) drawn through the window host at 540 × 1170. Reports:
 //   fps         frames per second of the whole frame (game step, mirroring, drawing, glFinish),
 // BENCH_SHOT=file.png saves the first measured frame.
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
@@ -27,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Level6Scene.h"
 #include "engine/app/GameRun.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screenshot.h"
@@ -54,37 +52,12 @@ double ThreadCpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
-// Switches off every game behaviour below an object: the render components stay.
-void Freeze(GameObject* go) {
-    for (const auto& c : go->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || dynamic_cast<MeshRenderer*>(b) || dynamic_cast<TrailRenderer*>(b) ||
-            dynamic_cast<ParticleSystem*>(b))
-            continue;
-        std::string kind = b->kindName();
-        if (kind == "SpriteRenderer") continue;
-        b->SetEnabled(false);
-    }
-    for (Transform* child : go->transform()->children()) Freeze(child->gameObject());
-}
-
 struct Level {
     WindowHost host;
     std::unique_ptr<GameRun> run;
     std::string error;
     double startupMs = 0;
-    struct Shot {
-        Handle<GameObject> go;
-        Vector3 from, velocity;
-        float age;
-    };
-    std::vector<Shot> shots;
-    struct Effect {
-        std::string path;
-        Vector3 at;
-        Handle<GameObject> go;
-    };
-    std::vector<Effect> effects;
+    Level6Scene scene;
 
     Level() {
         GameOptions options;
@@ -108,60 +81,11 @@ struct Level {
         std::printf("video driver: %s, GL renderer: %s\nstartup to the first frame: %.0f ms\n",
                     host.window().driver().c_str(), host.window().glRenderer().c_str(), startupMs);
 
-        // Into the game: start, take a skill, drive for a moment.
-        run->input().Click("Canvas/UI/MainBtns/btn_startGame");
-        for (int i = 0; i < 30; ++i) run->Step();
-        run->input().Click("Canvas/UI/SelectSkills/SkillsHolder/card_1");
-        for (int i = 0; i < 180; ++i) run->Step();
-
-        Scene& scene = run->scene();
-        const float tankZ = scene.Find("Player")->transform()->position().z;
-        const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
-                                 "Prefab/en_ZeroFighter"};
-        for (int i = 0; i < 60; ++i) {
-            Vector3 at{float(i % 5) * 4.0f - 8.0f, i % 4 == 3 ? 6.0f : 0.0f,
-                       tankZ + 15.0f + float(i / 5) * 9.0f};
-            GameObject* e =
-                Resources::Instantiate(enemies[i % 4], scene, nullptr, at, Quaternion::Euler(0, 180, 0));
-            if (e) Freeze(e);
-        }
-        const char* shotKinds[] = {"Prefab/Bullet_player", "Prefab/CannonBall", "Prefab/Bullet_enemy",
-                                   "Prefab/AT_rocket"};
-        for (int i = 0; i < 150; ++i) {
-            GameObject* s =
-                Resources::Instantiate(shotKinds[i % 4], scene, nullptr, {}, Quaternion::identity());
-            if (!s) continue;
-            Freeze(s);
-            Vector3 from{float(i % 10) * 1.6f - 8.0f, 1.5f, tankZ + float(i / 10) * 6.0f};
-            Vector3 v =
-                Vector3{std::sin(float(i)) * 0.2f, 0.0f, i % 4 >= 2 ? -1.0f : 1.0f}.normalized() * 40.0f;
-            shots.push_back({Handle<GameObject>(s), from, v, float(i % 30) / 30.0f});
-        }
-        const char* fx[] = {"Prefab/VFX/BigExplosionEffect", "Prefab/VFX/SmallExplosionEffect",
-                            "Prefab/VFX/BulletImpactMetalEffect", "Prefab/VFX/BulletImpactStoneEffect"};
-        for (int i = 0; i < 20; ++i)
-            effects.push_back(
-                {fx[i % 4], {float(i % 5) * 4.0f - 8.0f, 1.0f, tankZ + 12.0f + float(i / 5) * 14.0f}, {}});
-        for (int i = 0; i < 30; ++i) Frame();
+        scene.Build(*run);
     }
 
     // What the fight would do: fly the shots, set off effects that have ended.
-    void Frame() {
-        const float dt = 1.0f / 60.0f;
-        for (Shot& s : shots) {
-            s.age += dt;
-            if (s.age > 0.8f) s.age = 0.0f;
-            if (GameObject* go = s.go.get()) {
-                go->transform()->SetPosition(s.from + s.velocity * s.age);
-                go->transform()->SetRotation(Quaternion::LookRotation(s.velocity));
-            }
-        }
-        for (Effect& e : effects)
-            if (!e.go)
-                e.go = Handle<GameObject>(
-                    Resources::Instantiate(e.path, run->scene(), nullptr, e.at, Quaternion::identity()));
-        run->Step();
-    }
+    void Frame() { scene.Frame(*run); }
 };
 
 Level& TheLevel() {

@@ -16,6 +16,8 @@ function(ironlane_engine_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS;EXTRA_SOURCES" ${ARGN})
   set(target ironlane_engine_${name})
   ironlane_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  # A module's web/ folder is its browser side, built only by cmake/Web.cmake.
+  list(FILTER sources EXCLUDE REGEX "/engine/${name}/web/")
   add_library(${target} STATIC ${sources} ${M_EXTRA_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   foreach(dep IN LISTS M_DEPS)

@@ -132,15 +132,18 @@ Vector3 Quaternion::eulerAngles() const {
     float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
     float r20 = 2 * (q.x * q.z - q.w * q.y);
     float sinPitch = Mathf::Clamp(-r12, -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    // The inverse functions run in double and round once to float: the float ones of different C
+    // libraries (glibc on the desktop, musl in the browser) differ in the last bit, the double
+    // ones, rounded, agree, so replays read back the same angles everywhere.
+    float pitch = float(std::asin(double(sinPitch)));
     float yaw, roll;
     if (std::fabs(sinPitch) > 0.99999f) {
         // Looking straight up or down: roll folds into yaw.
-        yaw = std::atan2(-r20, r00);
+        yaw = float(std::atan2(double(-r20), double(r00)));
         roll = 0.0f;
     } else {
-        yaw = std::atan2(r02, r22);
-        roll = std::atan2(r10, r11);
+        yaw = float(std::atan2(double(r02), double(r22)));
+        roll = float(std::atan2(double(r10), double(r11)));
     }
     return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg),
             WrapDegrees(roll * Mathf::Rad2Deg)};

@@ -1,7 +1,7 @@
 #include "engine/gles/PixelImage.h"
 
-#include <png.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cctype>
 #include <cerrno>
@@ -95,28 +95,10 @@ std::string PixelImage::ReadSize(const std::string& path, int& width, int& heigh
 std::string PixelImage::SavePng(const std::string& path, const PixelImage& image) {
     if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
         return "cannot save an empty image to " + path;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return "libpng could not start writing " + path;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return "libpng failed writing " + path;
-    }
-    png_init_io(png, file.get());
-    // Screenshots are written often by tests; fast compression keeps that cheap.
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&image.rgba[size_t(y) * size_t(image.width) * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    // stb_image_write reports no reason; the file's own error is the likely one.
+    errno = 0;
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return "cannot write " + path + ": " + (errno ? std::strerror(errno) : "the PNG writer failed");
     return {};
 }
 

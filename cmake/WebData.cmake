@@ -1,0 +1,15 @@
+# Lays out the browser build's data package (cmake -P): DATA_DIR/assets is the source tree's
+# assets, DATA_DIR/generated the native build's media and glyphs, the music as Ogg Vorbis.
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}/assets" "${DATA_DIR}/generated")
+file(COPY "${SOURCE_DIR}/assets/scenes" "${SOURCE_DIR}/assets/resources" DESTINATION "${DATA_DIR}/assets")
+file(COPY "${GENERATED}/resources" "${GENERATED}/fonts" DESTINATION "${DATA_DIR}/generated")
+set(music "${DATA_DIR}/generated/resources/Sound/music_loop")
+if(NOT EXISTS "${music}.wav")
+  message(FATAL_ERROR "${music}.wav is missing: build the native media first")
+endif()
+execute_process(COMMAND "${SOX}" "${music}.wav" -C 3 "${music}.ogg" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sox could not compress the music")
+endif()
+file(REMOVE "${music}.wav")
