@@ -46,8 +46,9 @@ void Canvas::ActiveCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (GameObject* root : scene.roots()) {
         if (!root->activeSelf() || root->isQueuedForDestroy()) continue;
-        for (Canvas* c : root->GetComponents<Canvas>()) {
-            if (!c->enabled() || c->worldSpace()) continue;
+        for (const auto& component : root->components()) {
+            auto* c = dynamic_cast<Canvas*>(component.get());
+            if (!c || !c->enabled() || c->worldSpace()) continue;
             c->Refresh();
             out.push_back(c);
         }
