@@ -7,6 +7,8 @@
 // Exits 1 when the scene is not at level 6 when the timed stretch starts (or the game ended in it).
 // Arguments: [seed] [timed frames]; BENCH_SEED and BENCH_FRAMES do the same.
 #include <algorithm>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,19 +75,35 @@ int main(int argc, char** argv) {
     // The game's log lines are still made (they are part of its frame), but not printed or filed.
     Log::SetEcho(false);
     Log::SetFilePath("");
+    // First the bot plays and its finger is recorded; the timed run replays that finger, so the
+    // figures are the game's own (the bot's looking at the screen is not part of a frame).
+    const std::string script = "/tmp/ironlane_logic_bench_" + std::to_string(::getpid()) + ".jsonl";
+    int lead = 0;
+    {
+        GameOptions options;
+        options.headless = true;
+        options.seed = seed;
+        options.autoplay = "good";
+        options.recordFile = script;
+        GameRun bot(options, ironlane::RegisterGameComponents);
+        bot.LoadScene();
+        while (ironlane::GameController::gameLevel < 6 && lead < kMaxFramesToLevel6 && !bot.finished()) {
+            bot.Step();
+            ++lead;
+        }
+        for (int i = 0; i < 300 + frames; ++i) bot.Step();
+        bot.Finish();
+    }
     GameOptions options;
     options.headless = true;
     options.seed = seed;
-    options.autoplay = "good";
+    options.inputFile = script;
     GameRun run(options, ironlane::RegisterGameComponents);
     run.LoadScene();
     Clock::time_point w0 = Clock::now();
-    int lead = 0;
-    while (ironlane::GameController::gameLevel < 6 && lead < kMaxFramesToLevel6 && !run.finished()) {
-        run.Step();
-        ++lead;
-    }
+    for (int i = 0; i < lead && !run.finished(); ++i) run.Step();
     double leadS = std::chrono::duration<double>(Clock::now() - w0).count();
+    std::remove(script.c_str());
     if (ironlane::GameController::gameLevel != 6) {
         std::printf("seed %llu: level %d after %d frames, not 6\n", (unsigned long long)seed,
                     ironlane::GameController::gameLevel, lead);

@@ -218,9 +218,10 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyNow(GameObject* go) {
-    std::vector<Handle<GameObject>> tree;
+    ScratchLease lease(*this);
+    std::vector<Handle<GameObject>>& tree = (*lease).tree;
     CollectTree(go, tree);
-    std::vector<Handle<Behaviour>> bs;
+    std::vector<Handle<Behaviour>>& bs = (*lease).behaviours;
     for (auto& h : tree) {
         if (GameObject* o = h.get()) {
             o->destroyQueued_ = true;
