@@ -29,7 +29,7 @@ void Touch(const fs::path& file) {
 // Two resource folders with a few files, links inside and out, and a secret beside them.
 const Tree& MakeTree() {
     static const Tree tree = [] {
-        const fs::path base = fuzzsupport::ScratchFolder();
+        const fs::path& base = fuzzsupport::ScratchFolder();
         Tree t;
         t.roots = {base / "assets" / "resources", base / "generated" / "resources"};
         const fs::path& res = t.roots[0];

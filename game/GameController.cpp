@@ -84,21 +84,22 @@ void GameController::Reflect(engine::FieldVisitor& v) {
 
 void GameController::Awake() {
     GameTools* tools = GameTools::Init();
-    // 1-2. 60 frames per second. (The engine always delivers touches as the primary pointer.)
+    // The game runs at 60 frames per second. (The engine always delivers touches as the primary
+    // pointer.)
     SceneOf(this).time().SetTargetFrameRate(60);
-    // 3. The title picture of the language.
+    // The title picture of the current language.
     if (tools->img_title)
         tools->img_title->SetSprite(Const::now_Lan == Language::EN ? tools->title_EN : tools->title_CN);
-    // 4. The advertising service: these handlers only log.
+    // The advertising service: these handlers only log.
     auto& ads = engine::RewardedVideoService::global();
     ads.onInitialized.Add(this, [] { engine::Log::Info("广告初始化成功"); });
-    ads.onInitFailed.Add(this, [](std::string msg) { engine::Log::Info(msg + "*** 失败"); });
+    ads.onInitFailed.Add(this, [](const std::string& msg) { engine::Log::Info(msg + "*** 失败"); });
     ads.Initialize(engine::AdSettings::AppKey());
-    ads.onVideoShown.Add(this, [](std::string msg) { engine::Log::Info(msg + "*** 广告播放了"); });
-    ads.onVideoShowFailed.Add(this, [](std::string msg) { engine::Log::Info(msg + "*** 播放失败"); });
-    // 5.
+    ads.onVideoShown.Add(this, [](const std::string& msg) { engine::Log::Info(msg + "*** 广告播放了"); });
+    ads.onVideoShowFailed.Add(this, [](const std::string& msg) { engine::Log::Info(msg + "*** 播放失败"); });
+    // The controller other objects reach through GameController::init.
     init = this;
-    // 6. Track and spawning.
+    // The track's two floor pieces and where enemies spawn and leave.
     floor_1 = GameTools::FindObject<engine::Transform>(floors_holder, "Floor_1");
     floor_2 = GameTools::FindObject<engine::Transform>(floors_holder, "Floor_2");
     floor_ctrl[floor_1] = GameTools::FindObject<engine::Transform>(floor_1, "Chag_Detec");
@@ -113,7 +114,7 @@ void GameController::Awake() {
     item_upgradeStation = GameTools::LoadTemplate("Prefab/UpgradeStation");
     SetStartIntervals();
     z_offset = floor_1 ? floor_1->localScale().z : 0.0f;
-    // 7. The skill list: positions 0-10 follow the skill values, 11 is a second OneMoreLife.
+    // The skill list: positions 0-10 follow the skill values, 11 is a second OneMoreLife.
     playerTankSkills.clear();
     auto add = [](Skill s, const std::string& icon, const char* key) {
         playerTankSkills.emplace_back(s, icon, Const::GetText(key));
@@ -130,7 +131,7 @@ void GameController::Awake() {
     add(Skill::RepareTimeLow, tools->ico_skill_9, "Skill_RepareTimeLow");
     add(Skill::ATKToRepare, tools->ico_skill_11, "Skill_ATKToRepare");
     add(Skill::OneMoreLife, tools->ico_skill_10, "Skill_OneMoreLife");
-    // 8.
+    // The tutorial stays hidden until the start button shows it.
     Show(tools->tutorial_State, false);
 }
 

@@ -55,15 +55,18 @@ void RegisterGameState() {
         v.Field("mg_recoil", PlayerTankUnit::mg_recoil);
         v.Field("auto_sen", PlayerTankUnit::auto_sen);
         std::vector<int> skills;
+        skills.reserve(PlayerTankUnit::tankSkills.size());
         for (Skill s : PlayerTankUnit::tankSkills) skills.push_back(static_cast<int>(s));
         v.Field("tankSkills", skills);
         v.Field("lastKilledBy", PlayerTankUnit::lastKilledBy);
     });
     state.Register("NowSkill_state", [](engine::FieldVisitor& v) {
         std::vector<int> skills;
+        skills.reserve(NowSkill_state::now_skills.size());
         for (Skill s : NowSkill_state::now_skills) skills.push_back(static_cast<int>(s));
         v.Field("now_skills", skills);
         std::vector<engine::GameObject*> icons;
+        icons.reserve(NowSkill_state::skills.size());
         for (const auto& h : NowSkill_state::skills) icons.push_back(h.get());
         v.RefList("skills", icons);
         // The intake is code, not data: the dump shows whether a bar has taken it.

@@ -79,14 +79,14 @@ Transform* T(C* c) {
 }  // namespace
 
 GameTools::GameTools() {
-    // 1. Global look-ups (active objects only).
+    // The scene-wide objects, found among the active ones only.
     main_canvas = FindObject<engine::Canvas>("Canvas");
     camFlower = FindObject<CamFlower>("CamRoot");
     player = FindObject<PlayerTankUnit>("Player");
     bgmPassFilter = FindObject<engine::LowPassFilter>("bgm");
     bgm = bgmPassFilter ? bgmPassFilter->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
 
-    // 2-4. The main user interface and the screens that need their one-time set-up.
+    // The main user interface and the screens that need their one-time set-up.
     mainUI_root = FindObject(T(main_canvas), "UI");
     mainBtns_root = FindObject(T(main_canvas), "UI/MainBtns");
     sound_Music_State = FindObject<Sound_Music_state>(T(mainUI_root), "Sound&Music");
@@ -95,7 +95,7 @@ GameTools::GameTools() {
     tutorial_State = FindObject<Tutorial_state>(T(main_canvas), "Tutorial");
     if (tutorial_State) tutorial_State->Init();
 
-    // 5-8. Title, pause, extra-life and game-over screens.
+    // The title, pause, extra-life and game-over screens.
     btn_startGame = FindObject<engine::Button>(T(mainBtns_root), "btn_startGame");
     img_title = FindObject<engine::Image>(T(mainBtns_root), "img_title");
     btn_endGame = FindObject<engine::Button>(T(mainBtns_root), "btn_endGame");
@@ -109,7 +109,7 @@ GameTools::GameTools() {
     btn_againe = FindObject<engine::Button>(T(gmovUI_root), "btns/btn_againe");
     txt_Allscore = FindObject<engine::Text>(T(gmovUI_root), "AllScore/Text");
 
-    // 9-11. The in-game interface and its controls.
+    // The in-game interface and its controls.
     inGameUI_root = FindObject(T(main_canvas), "Game");
     playerHUD = FindObject(T(inGameUI_root), "PlayerHUD");
     playerCtrl = FindObject(T(inGameUI_root), "PlayerCtrl");
@@ -130,7 +130,7 @@ GameTools::GameTools() {
     cannonHint = FindObject<PlayerKillHint>(T(playerCtrl), "PlayerTankAim/KillsHolder");
     sld_bltiming = FindObject<engine::Slider>(T(playerCtrl), "JoyStickUtil/ico_cann/Slider");
 
-    // 12. Translated labels of the fixed buttons and captions.
+    // The fixed buttons' and captions' labels in the current language.
     SetLabel(btn_againe ? btn_againe->gameObject() : nullptr, "btn_againe");
     SetLabel(btn_back ? btn_back->gameObject() : nullptr, "btn_back");
     SetLabel(btn_backMain ? btn_backMain->gameObject() : nullptr, "btn_backMain");
@@ -141,7 +141,7 @@ GameTools::GameTools() {
     if (auto* caption = FindObject<engine::Text>(T(gmovUI_root), "AllScore"))
         caption->SetText(Const::GetText("txt_score"));
 
-    // 13. Templates, sprites, mixers.
+    // The templates, sprites and mixers the game spawns and plays from.
     player_cannon = LoadTemplate(Const::path_player_cannon);
     player_mGbullet = LoadTemplate(Const::path_player_MGbullet);
     enemy_mGbullet = LoadTemplate(Const::path_enemy_MGbullet);

@@ -220,10 +220,9 @@ void PlayerTankUnit::Start() {
     WireControls();
     nowSpeed = move_speed;
     rep_speed = move_speed * 0.3f;
-    for (MGUnit* g : {player_MGUnit_R, player_MGUnit_L}) {
-        if (!g) continue;
-        g->onHit.Remove(this, &PlayerTankUnit::OnMGHit);
-        g->onHit.Add(this, &PlayerTankUnit::OnMGHit);
+    MGUnit* guns[2] = {player_MGUnit_R, player_MGUnit_L};
+    for (int i = 0; i < 2; ++i) {
+        if (guns[i]) mgHit_[i] = guns[i]->onHit.Connect(this, &PlayerTankUnit::OnMGHit);
     }
     // The tank's contact event holds its own reaction alone.
     OnHitOthersEvent.Clear();
@@ -234,20 +233,16 @@ void PlayerTankUnit::Start() {
 
 void PlayerTankUnit::WireControls() {
     GameTools* tools = GameTools::Init();
-    // The events are multicast: taking out a subscription first keeps a second wiring from firing
-    // the guns twice.
+    // The events are multicast: each subscription is held in a connection, so a second wiring
+    // replaces the first instead of firing the guns twice.
     if (JoyStickUtil* stick = tools->joyStickUtil) {
-        stick->OnStickUpEvent.Remove(this, &PlayerTankUnit::FireCannon);
-        stick->OnStickUpEvent.Add(this, &PlayerTankUnit::FireCannon);
-        stick->OnStickDragEvent.Remove(this, &PlayerTankUnit::Aimming);
-        stick->OnStickDragEvent.Add(this, &PlayerTankUnit::Aimming);
+        stickUp_ = stick->OnStickUpEvent.Connect(this, &PlayerTankUnit::FireCannon);
+        stickDrag_ = stick->OnStickDragEvent.Connect(this, &PlayerTankUnit::Aimming);
     }
     void (PlayerTankUnit::*tap)() = &PlayerTankUnit::MGFire;
-    JoyStickUtil::OnStickTap.Remove(this, tap);
-    JoyStickUtil::OnStickTap.Add(this, tap);
+    stickTap_ = JoyStickUtil::OnStickTap.Connect(this, tap);
     if (ButtonPlus* repair = tools->btn_repair) {
-        repair->onPointerDown.Remove(this, &PlayerTankUnit::Repairing);
-        repair->onPointerDown.Add(this, &PlayerTankUnit::Repairing);
+        repairDown_ = repair->onPointerDown.Connect(this, &PlayerTankUnit::Repairing);
     }
 }
 
@@ -293,7 +288,7 @@ void PlayerTankUnit::InitTankCount(int count) {
     }
 }
 
-void PlayerTankUnit::DeTank(int i, std::function<void()> onUIOver) {
+void PlayerTankUnit::DeTank(int i, const std::function<void()>& onUIOver) {
     engine::Log::Info("去掉生命图标 " + std::to_string(i));
     GameTools* tools = GameTools::Init();
     engine::Transform* holder = TransformOf(tools->img_playerLifeHolder);
@@ -624,6 +619,7 @@ engine::Task PlayerTankUnit::CannonLoad() {
     if (JoyStickUtil* stick = GameTools::Init()->joyStickUtil) stick->SetActjoystick(true);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hit event it handles
 void PlayerTankUnit::OnCannonHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
     engine::Log::Info("打中了");
@@ -655,6 +651,7 @@ engine::Task PlayerTankUnit::MGFire(bool isDouble) {
     if (player_MGUnit_L) player_MGUnit_L->FireSwitch(-mg_recoil, mg_recoil);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the hit event it handles
 void PlayerTankUnit::OnMGHit(float dmg, float other_hp, std::string killName) {
     (void)other_hp;
     now_hp += atkRepare;

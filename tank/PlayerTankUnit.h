@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
+#include "engine/event/Connection.h"
 #include "engine/scene/Object.h"
 #include "game/Skill.h"
 #include "tank/PlayerTankParam.h"
@@ -136,7 +137,7 @@ public:
     // Shows `count` life icons with their pop-in.
     void InitTankCount(int count);
     // Plays the removal of life icon `i`, then calls onUIOver.
-    void DeTank(int i, std::function<void()> onUIOver);
+    void DeTank(int i, const std::function<void()>& onUIOver);
 
     // --- driving ---------------------------------------------------------------------------------------
     // One physics step of driving at `speed`.
@@ -201,6 +202,10 @@ private:
     void StopLossAnimation();
     std::optional<float> lifeHolderY_;      // the life row's height while a loss animation moves it
     std::vector<engine::Collider*> ahead_;  // reused by the enemy-ahead box
+    // The tank's subscriptions to its guns and controls: wiring again replaces them, and they end
+    // with the tank.
+    engine::Connection mgHit_[2];
+    engine::Connection stickUp_, stickDrag_, stickTap_, repairDown_;
 };
 
 }  // namespace ironlane

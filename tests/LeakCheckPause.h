@@ -26,7 +26,8 @@ public:
         __lsan_enable();
     }
 #else
-    LeakCheckPause() {}
+    // Written out, not defaulted: a trivial constructor would make every pause an unused variable.
+    LeakCheckPause() {}  // NOLINT(modernize-use-equals-default)
 #endif
     LeakCheckPause(const LeakCheckPause&) = delete;
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;

@@ -42,21 +42,13 @@ void AD_ExtraLife_state::Init() {
     SetCaption(btn_ad_life, "btn_ad_life");
     SetCaption(btn_giveUp, "btn_giveUp");
 
-    // Multicast events: taking a subscription out first keeps a rebuilt registry from hearing every
-    // click and every video twice.
-    if (btn_ad_life) {
-        btn_ad_life->onClick.Remove(this, &AD_ExtraLife_state::OnWatch);
-        btn_ad_life->onClick.Add(this, &AD_ExtraLife_state::OnWatch);
-    }
-    if (btn_giveUp) {
-        btn_giveUp->onClick.Remove(this, &AD_ExtraLife_state::OnGiveUp);
-        btn_giveUp->onClick.Add(this, &AD_ExtraLife_state::OnGiveUp);
-    }
+    // Multicast events: each subscription is held in a connection, so a rebuilt registry replaces
+    // it instead of hearing every click and every video twice.
+    if (btn_ad_life) watchClick_ = btn_ad_life->onClick.Connect(this, &AD_ExtraLife_state::OnWatch);
+    if (btn_giveUp) giveUpClick_ = btn_giveUp->onClick.Connect(this, &AD_ExtraLife_state::OnGiveUp);
     auto& ads = engine::RewardedVideoService::global();
-    ads.onAvailabilityChanged.Remove(this, &AD_ExtraLife_state::OnAvailabilityChanged);
-    ads.onAvailabilityChanged.Add(this, &AD_ExtraLife_state::OnAvailabilityChanged);
-    ads.onVideoEnded.Remove(this, &AD_ExtraLife_state::OnVideoEnded);
-    ads.onVideoEnded.Add(this, &AD_ExtraLife_state::OnVideoEnded);
+    availability_ = ads.onAvailabilityChanged.Connect(this, &AD_ExtraLife_state::OnAvailabilityChanged);
+    videoEnded_ = ads.onVideoEnded.Connect(this, &AD_ExtraLife_state::OnVideoEnded);
 
     // The pulse runs for the life of the scene, hidden or not.
     pulse_.Kill(false);
@@ -67,9 +59,8 @@ void AD_ExtraLife_state::Init() {
 }
 
 void AD_ExtraLife_state::OnDestroy() {
-    auto& ads = engine::RewardedVideoService::global();
-    ads.onAvailabilityChanged.Remove(this, &AD_ExtraLife_state::OnAvailabilityChanged);
-    ads.onVideoEnded.Remove(this, &AD_ExtraLife_state::OnVideoEnded);
+    availability_.Reset();
+    videoEnded_.Reset();
 }
 
 void AD_ExtraLife_state::SetState() {
@@ -104,6 +95,7 @@ void AD_ExtraLife_state::OnWatch() {
     ads.ShowRewardedVideo();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the video service's event
 void AD_ExtraLife_state::OnVideoEnded(std::string s) {
     engine::Log::Info(s + "*** 放完了");
     // The skill screen listens to the same event for its own video.

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/event/Connection.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -37,6 +38,8 @@ private:
     void OnVideoEnded(std::string s);
     void OnAvailabilityChanged(bool available);
     engine::TweenHandle pulse_;  // the watch button's endless pulse
+    // The buttons' and the video service's events, each heard once however often Init runs.
+    engine::Connection watchClick_, giveUpClick_, availability_, videoEnded_;
 };
 
 }  // namespace ironlane

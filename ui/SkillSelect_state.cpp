@@ -43,19 +43,16 @@ void SkillSelect_state::Init() {
             if (card->gameObject()->activeSelf()) item_skills.push_back(card);
     }
     skill_idx.clear();
-    // A rebuilt registry runs this again: taking a subscription out first keeps every video heard
-    // once.
+    // A rebuilt registry runs this again: the new connections replace the old ones, so every video
+    // is heard once.
     auto& ads = engine::RewardedVideoService::global();
-    ads.onAvailabilityChanged.Remove(this, &SkillSelect_state::OnAvailabilityChanged);
-    ads.onAvailabilityChanged.Add(this, &SkillSelect_state::OnAvailabilityChanged);
-    ads.onVideoEnded.Remove(this, &SkillSelect_state::OnVideoEnded);
-    ads.onVideoEnded.Add(this, &SkillSelect_state::OnVideoEnded);
+    availability_ = ads.onAvailabilityChanged.Connect(this, &SkillSelect_state::OnAvailabilityChanged);
+    videoEnded_ = ads.onVideoEnded.Connect(this, &SkillSelect_state::OnVideoEnded);
 }
 
 void SkillSelect_state::OnDestroy() {
-    auto& ads = engine::RewardedVideoService::global();
-    ads.onAvailabilityChanged.Remove(this, &SkillSelect_state::OnAvailabilityChanged);
-    ads.onVideoEnded.Remove(this, &SkillSelect_state::OnVideoEnded);
+    availability_.Reset();
+    videoEnded_.Reset();
 }
 
 void SkillSelect_state::Start() {
@@ -119,6 +116,7 @@ void SkillSelect_state::OnAskVideo() {
     ads.ShowRewardedVideo();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the video service's event
 void SkillSelect_state::OnVideoEnded(std::string) {
     engine::Log::Info(GameController::adStr + "*** 放完了");
     if (GameController::adStr == "skill") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/event/Connection.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ private:
     void OnAskVideo();
     void OnVideoEnded(std::string s);
     void OnAvailabilityChanged(bool available);
+    // The video service's events, each heard once however often the registry is built.
+    engine::Connection availability_, videoEnded_;
 };
 
 }  // namespace ironlane

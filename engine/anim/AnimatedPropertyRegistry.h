@@ -36,10 +36,9 @@ public:
 
     // Registers (or replaces) a property of components of kind T (or a subclass).
     template <class T>
-    void Register(std::string name, std::function<float(T&)> get, std::function<void(T&, float)> set) {
+    void Register(const std::string& name, std::function<float(T&)> get, std::function<void(T&, float)> set) {
         Add(
-            T::kKindName, std::move(name),
-            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            T::kKindName, name, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
             [get = std::move(get)](Component& c) { return get(static_cast<T&>(c)); },
             [set = std::move(set)](Component& c, float v) { set(static_cast<T&>(c), v); });
     }

@@ -98,7 +98,7 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         for (const OptionSpec& s : kOptions)
             if (arg == s.name) spec = &s;
         if (!spec) {
-            if (arg.rfind("-", 0) == 0) Bad(arg, "unknown option");
+            if (arg.rfind('-', 0) == 0) Bad(arg, "unknown option");
             Bad(arg, "unexpected argument");
         }
         if (!spec->value) {

@@ -129,6 +129,7 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
     CheckPath(path);
     const std::vector<std::string> exts = ExtensionsOf(kind);
     std::vector<std::string> names;
+    names.reserve(exts.size());
     for (const auto& e : exts) names.push_back(std::string(path) + e);
     // A path that already ends in one of the kind's extensions names its file exactly.
     for (const auto& e : exts)

@@ -84,6 +84,9 @@ public:
                                    Quaternion rotation);
 
 private:
+    // json's destructor may allocate while it takes nested values apart, which the check counts as a
+    // throw; nothing else here can.
+    // NOLINTNEXTLINE(bugprone-exception-escape)
     struct CachedTemplate {
         Json json;
         std::string file;

@@ -197,6 +197,7 @@ void FieldVisitor::RefList(const char* name, std::vector<T*>& field) {
     slot.field = &field;
     slot.kind = detail::KindOf<T>();
     std::vector<GameObject*> current;
+    current.reserve(field.size());
     for (T* p : field) current.push_back(detail::ObjectOf<T>(p));
     RefList(name, slot, current, [](void* f, const std::vector<GameObject*>& objects, bool& ok) {
         auto& out = *static_cast<std::vector<T*>*>(f);

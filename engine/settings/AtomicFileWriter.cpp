@@ -1,7 +1,7 @@
 #include "engine/settings/AtomicFileWriter.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill(), which <csignal> does not promise
 #include <sys/stat.h>
 #include <unistd.h>
 

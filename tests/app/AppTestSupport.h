@@ -51,6 +51,7 @@ inline RunResult RunIronlane(const std::vector<std::string>& args, const Scratch
     std::vector<std::string> all = {exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string outPath = (dir / "stdout.txt").string(), errPath = (dir / "stderr.txt").string();

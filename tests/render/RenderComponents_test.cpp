@@ -142,9 +142,10 @@ TEST(MainCameraRule, GameAndRendererPickTheSameCamera) {
         loop.RunFrame(1.0 / 60.0);
         Camera* expected = c.expected < 0 ? nullptr : made[size_t(c.expected)];
         EXPECT_EQ(Camera::main(), expected) << c.what;
-        if (expected)
+        if (expected) {
             EXPECT_FLOAT_EQ(scene.Service<RenderSync>().world().camera().fieldOfView, expected->fieldOfView())
                 << c.what;
+        }
     }
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }

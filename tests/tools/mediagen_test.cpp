@@ -62,7 +62,7 @@ std::optional<Sound> ReadWav(const fs::path& file) {
     Sound s;
     bool haveData = false;
     for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id(b.begin() + at, b.begin() + at + 4);
+        const std::string id(b.data() + at, b.data() + at + 4);
         const size_t size = Le(b, at + 4, 4);
         if (at + 8 + size > b.size()) return std::nullopt;
         if (id == "fmt ") {
@@ -254,8 +254,9 @@ TEST(GeneratedSounds, MusicLoopJoinsWithoutAClick) {
     for (int ch = 0; ch < s->channels; ++ch) {
         std::vector<float> steps;
         for (size_t i = 1; i < s->Frames(); ++i) steps.push_back(std::abs(s->At(i, ch) - s->At(i - 1, ch)));
-        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-        const float p99 = steps[steps.size() * 99 / 100];
+        const size_t at99 = steps.size() * 99 / 100;
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at99), steps.end());
+        const float p99 = steps[at99];
         const float seam = std::abs(s->At(0, ch) - s->At(s->Frames() - 1, ch));
         EXPECT_LE(seam, p99) << "channel " << ch << ": the end does not run into the start";
         EXPECT_LT(seam, 0.05f) << "channel " << ch;

@@ -9,7 +9,7 @@ class Synth {
 public:
     static constexpr int kRate = 48000;
 
-    static size_t Samples(float seconds) { return static_cast<size_t>(seconds * kRate + 0.5f); }
+    static size_t Samples(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
     static float Time(size_t sample) { return static_cast<float>(sample) / kRate; }
 
     // Exponential decay with time constant tau.

@@ -13,12 +13,12 @@ struct Recorder {
     std::vector<std::string> events;
     explicit Recorder(LocalAdProvider& p) {
         p.onInitialized.Add(this, [this] { events.push_back("initialized"); });
-        p.onInitFailed.Add(this, [this](std::string) { events.push_back("initFailed"); });
-        p.onVideoShown.Add(this, [this](std::string) { events.push_back("shown"); });
-        p.onVideoShowFailed.Add(this, [this](std::string) { events.push_back("showFailed"); });
+        p.onInitFailed.Add(this, [this](const std::string&) { events.push_back("initFailed"); });
+        p.onVideoShown.Add(this, [this](const std::string&) { events.push_back("shown"); });
+        p.onVideoShowFailed.Add(this, [this](const std::string&) { events.push_back("showFailed"); });
         p.onAvailabilityChanged.Add(this,
                                     [this](bool a) { events.push_back(a ? "available" : "unavailable"); });
-        p.onVideoEnded.Add(this, [this](std::string) { events.push_back("ended"); });
+        p.onVideoEnded.Add(this, [this](const std::string&) { events.push_back("ended"); });
     }
 };
 

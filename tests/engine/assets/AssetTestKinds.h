@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ScratchDir.h"
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 

@@ -28,6 +28,7 @@ TEST(Random, SeedGivesPinnedSequence) {
 TEST(Random, SetSeedRestartsAndInstancesAreIndependent) {
     Random a(7), b(7), other(8);
     std::vector<std::uint64_t> first;
+    first.reserve(5);
     for (int i = 0; i < 5; ++i) first.push_back(a.NextUInt64());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b.NextUInt64(), first[i]);
     EXPECT_NE(other.NextUInt64(), first[0]);

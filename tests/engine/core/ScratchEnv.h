@@ -32,7 +32,7 @@ private:
 // Sets (or with nullopt unsets) variables for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv& Set(const std::string& name, std::optional<std::string> value) {
+    ScopedEnv& Set(const std::string& name, const std::optional<std::string>& value) {
         const char* old = std::getenv(name.c_str());
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
         Apply(name, value);

@@ -119,6 +119,7 @@ struct Scenario {
 
 std::vector<std::pair<ColliderId, ColliderId>> Pairs(const std::vector<ContactPair>& v) {
     std::vector<std::pair<ColliderId, ColliderId>> out;
+    out.reserve(v.size());
     for (const ContactPair& p : v) out.push_back({p.a, p.b});
     return out;
 }

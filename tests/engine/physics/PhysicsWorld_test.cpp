@@ -201,6 +201,7 @@ TEST_F(PhysicsWorldTest, RayPassesThroughTheColliderHoldingItsOrigin) {
 
 TEST_F(PhysicsWorldTest, OverlapResultsKeepCreationOrderAfterSlotReuseAndMoves) {
     std::vector<ColliderId> ids;
+    ids.reserve(6);
     for (int i = 0; i < 6; ++i) ids.push_back(world.Add(BallAt({0, 0, float(10 - i)}, 0.4f)));
     world.Remove(ids[1]);
     world.Remove(ids[3]);

@@ -3,12 +3,12 @@
 // dies at points the test chooses, never at a moment of the wall clock: at a given byte of a save
 // (a file-size limit stops the save's write there), or right after a given number of saves.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <vector>
 

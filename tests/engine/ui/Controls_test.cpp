@@ -201,6 +201,7 @@ TEST(VerticalLayoutGroup, StacksActiveChildrenNewestFirst) {
     layout->paddingLeft = 5;
     layout->newestFirst = true;
     std::vector<RectTransform*> hints;
+    hints.reserve(3);
     for (int i = 0; i < 3; ++i)
         hints.push_back(ui.Rect("hint" + std::to_string(i), {0, 0}, {200, 100 + 10.0f * i}, holder));
     ui.Rect("gone", {0, 0}, {200, 500}, holder)->gameObject()->SetActive(false);

@@ -127,7 +127,7 @@ TEST_P(CombatRunTest, DriveSteerAndShootABarrierDown) {
     int hits = 0;
     int key = 0;
     for (MGUnit* g : {tank->player_MGUnit_R, tank->player_MGUnit_L})
-        g->onHit.Add(&key, [&](float dmg, float, std::string) {
+        g->onHit.Add(&key, [&](float dmg, float, const std::string&) {
             reported += static_cast<int>(std::trunc(dmg));
             ++hits;
         });

@@ -100,6 +100,7 @@ TEST(NowSkillBar, ThreeSkillsAtOnceFlyToThreeConsecutiveSlotsAndAResetEmptiesThe
     }
 
     std::vector<engine::GameObject*> was;
+    was.reserve(NowSkill_state::skills.size());
     for (const auto& h : NowSkill_state::skills) was.push_back(h.get());
     NowSkill_state::ResetSkills();
     EXPECT_TRUE(NowSkill_state::skills.empty());

@@ -46,7 +46,7 @@ protected:
     }
     // A report sink: every call appends the damage.
     ProjectileUnit::HitReport Recorder(std::vector<float>& dmgs, std::vector<std::string>* hints = nullptr) {
-        return [&dmgs, hints](float dmg, float, std::string hint) {
+        return [&dmgs, hints](float dmg, float, const std::string& hint) {
             dmgs.push_back(dmg);
             if (hints) hints->push_back(hint);
         };
