@@ -6,9 +6,9 @@
 //   level6 median_us=… p99_us=… max_us=… allocs_per_frame=… enemies=…
 // Exits 1 when the scene is not at level 6 when the timed stretch starts (or the game ended in it).
 // Arguments: [seed] [timed frames]; BENCH_SEED and BENCH_FRAMES do the same.
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
