@@ -1,5 +1,6 @@
 // The whole game headless, as a person would play it: the good autoplay bot drives a fixed seed
-// until the difficulty reaches level 6, then every frame of a fixed stretch is timed on its own.
+// until the difficulty reaches level 6, then every frame of a fixed stretch is timed on its own
+// (the CPU time of the game's thread: steady on a shared machine; the wall time is printed too).
 // Prints the per-frame figures (median, p99, max µs), the heap allocations per frame (all frames,
 // and the frames in which no object or component was made), how many enemies and shots were in
 // play and the speed against real time. The last line is for scripts:
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,14 @@ InPlay Count(Scene& scene) {
         }
     }
     return n;
+}
+
+// The frame's CPU time on this thread: on a shared machine the steady figure (time spent waiting
+// for a core is left out). The wall time is printed beside it.
+double ThreadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -113,8 +123,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 300; ++i) run.Step();
     lead += 300;
 
-    std::vector<double> us;
+    std::vector<double> us, wallUs;  // this thread's CPU time per frame; wall time per frame
     us.reserve(size_t(frames));
+    wallUs.reserve(size_t(frames));
     long long allocs = 0, steadyAllocs = 0, steadyFrames = 0, maxAllocs = 0;
     long long framesWithAllocs = 0;
     InPlay sum;
@@ -130,10 +141,12 @@ int main(int argc, char** argv) {
         const uint64_t made0 = Object::createdCount();
         const long long a0 = bench::Allocations();
         Clock::time_point t0 = Clock::now();
+        const double c0 = ThreadCpuUs();
         run.Step();
+        const double t = ThreadCpuUs() - c0;
         Clock::time_point t1 = Clock::now();
         const long long a = bench::Allocations() - a0;
-        const double t = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        wallUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         us.push_back(t);
         total += t;
         allocs += a;
@@ -154,8 +167,11 @@ int main(int argc, char** argv) {
     const double realTime = (double(frames) / 60.0) / (total * 1e-6);
     std::printf("seed %llu: level 6 after %d frames (%.2f s wall), then %d timed frames\n",
                 (unsigned long long)seed, lead - 300, leadS, frames);
-    std::printf("per frame: median %.1f us, p99 %.1f us, max %.1f us, mean %.1f us; %.0fx real time\n",
-                median, p99, maxUs, total / frames, realTime);
+    std::printf("wall time per frame: median %.1f us, p99 %.1f us\n", Percentile(wallUs, 0.5),
+                Percentile(wallUs, 0.99));
+    std::printf(
+        "CPU time per frame: median %.1f us, p99 %.1f us, max %.1f us, mean %.1f us; %.0fx real time\n",
+        median, p99, maxUs, total / frames, realTime);
     std::printf(
         "allocations: %.2f per frame (max %lld, %lld of %d frames allocate); %.2f per frame in "
         "the %lld frames that made no object\n",
