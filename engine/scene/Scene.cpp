@@ -251,6 +251,7 @@ void Scene::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
         o->transform()->children_.clear();
         o->transform()->parent_ = nullptr;
+        GameObject::HierarchyChanged();
         auto pos =
             std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) {
