@@ -2,6 +2,8 @@
 // driving, with 60 enemies (the four kinds), 150 shots with trails and 20 effects going off again
 // and again. Game behaviours on the added objects are switched off so the scene stays the same
 // from frame to frame; the shots are flown by the bench. Reports:
+//   cpu_ms      CPU milliseconds of the whole process per frame (the rasteriser's threads too):
+//               the steady figure on a shared machine,
 //   fps         frames per second of the whole frame (game step, mirroring, drawing, glFinish),
 // BENCH_SHOT=file.png saves the first measured frame.
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
@@ -47,6 +49,19 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 const Clock::time_point g_start = Clock::now();
+
+// Set when a run's scene did not hold still: the binary then exits with 1.
+bool g_failed = false;
+// The mesh instances may come and go by this share over a run (the effects' debris, while they
+// end and start again: about 1.5 % of the scene's); objects leaving the scene show as far more.
+constexpr double kInstanceDrift = 0.05;
+
+// The whole process's CPU time: the game's thread and the software rasteriser's threads.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -115,6 +130,10 @@ struct Level {
         for (int i = 0; i < 180; ++i) run->Step();
 
         Scene& scene = run->scene();
+        // The scene holds still from here: the tank stops where it is and the game places and
+        // clears nothing, so every repetition draws the same objects.
+        if (GameObject* player = scene.Find("Player")) Freeze(player);
+        if (GameObject* gc = scene.Find("GameController")) Freeze(gc);
         const float tankZ = scene.Find("Player")->transform()->position().z;
         const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
                                  "Prefab/en_ZeroFighter"};
@@ -178,6 +197,8 @@ void BM_GameLevel6(benchmark::State& state) {
     RenderSync& sync = level.run->scene().Service<RenderSync>();
     GlesRenderer& renderer = *level.host.renderer();
     double syncMs = 0, build = 0, submit = 0, step = 0, swap = 0, finish = 0;
+    const double process0 = ProcessCpuMs();
+    int minInstances = -1, maxInstances = -1;
     double pass[RenderStats::kPassCount] = {};
     bool saved = false;
     for (auto _ : state) {
@@ -199,8 +220,20 @@ void BM_GameLevel6(benchmark::State& state) {
         build += renderer.stats().cpuBuildMs;
         submit += renderer.stats().cpuSubmitMs;
         for (int p = 0; p < RenderStats::kPassCount; ++p) pass[p] += renderer.stats().passCpuMs[p];
+        const int instances = int(renderer.stats().meshInstances);
+        if (minInstances < 0 || instances < minInstances) minInstances = instances;
+        if (instances > maxInstances) maxInstances = instances;
+    }
+    if (double(maxInstances - minInstances) > kInstanceDrift * double(maxInstances)) {
+        char msg[128];
+        std::snprintf(msg, sizeof msg, "the scene did not hold: %d to %d mesh instances", minInstances,
+                      maxInstances);
+        g_failed = true;
+        state.SkipWithError(msg);
+        return;
     }
     double n = double(state.iterations());
+    state.counters["cpu_ms"] = (ProcessCpuMs() - process0) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["sync_ms"] = syncMs / n;
     state.counters["build_ms"] = build / n;
@@ -224,4 +257,10 @@ BENCHMARK(BM_GameLevel6)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
