@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlWindow.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/RenderWorld.h"
 

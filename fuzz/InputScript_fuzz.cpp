@@ -2,6 +2,7 @@
 // file and the line; a script written back from the events reads back the same.
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzSupport.h"

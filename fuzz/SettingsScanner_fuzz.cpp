@@ -2,6 +2,7 @@
 // every entry it keeps is one a clean file of the same entries gives back.
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzSupport.h"

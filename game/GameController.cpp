@@ -224,6 +224,8 @@ void GameController::OnGameStart() {
 
 void GameController::OnGameOver() {
     GameTools* tools = GameTools::Init();
+    // An unfinished step's overlay would cover the game-over buttons: no way off the screen.
+    if (tools->tutorial_State) tools->tutorial_State->Interrupt();
     if (tools->player) tools->player->OnTankOver();
     Show(tools->player, false);
     if (tools->camFlower) tools->camFlower->PrepareCamPos();

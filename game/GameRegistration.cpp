@@ -100,7 +100,7 @@ void ApplyLanguage() {
 }  // namespace
 
 engine::GameRun::Setup GameSetup() {
-    return {RegisterGameComponents, BackKey::Press};
+    return {RegisterGameComponents, BackKey::Press, [] { return GameController::isGaming; }};
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

@@ -7,6 +7,7 @@
 #include "controls/JoyStickUtil.h"
 #include "controls/TouchUtil.h"
 #include "engine/anim/Animation.h"
+#include "engine/app/GameOptions.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -66,6 +67,8 @@ constexpr int kTutorialFullHpLevel = 4;
 constexpr float kTutorialStartHp = 80.0f;
 // The life holder's dive while an icon goes, in canvas units.
 constexpr float kLifeHolderDrop = 400.0f;
+// What a developer soak run (--dev-immortal) leaves the tank after a hit that would destroy it.
+constexpr float kImmortalHp = 1.0f;
 
 engine::Transform* TransformOf(engine::Component* c) {
     return c ? c->transform() : nullptr;
@@ -680,10 +683,15 @@ void PlayerTankUnit::OnHitOthers(float other_dmg, float other_hp, Unit* u) {
     }
     // Any contact breaks off a repair, a harmless one too.
     OnRepairDis();
-    if (now_hp <= 0.0f) {
-        lastKilledBy = u && u->gameObject() ? u->gameObject()->name() : std::string();
-        Destroyed();
+    if (now_hp > 0.0f) return;
+    // Developer soak runs (--dev-immortal): the hit lands, sound and shake and all, but leaves the
+    // tank a sliver of its hit points so a long run climbs the levels and stays there.
+    if (engine::GameOptions::current().devImmortal) {
+        now_hp = kImmortalHp;
+        return;
     }
+    lastKilledBy = u && u->gameObject() ? u->gameObject()->name() : std::string();
+    Destroyed();
 }
 
 void PlayerTankUnit::Destroyed() {

@@ -15,6 +15,7 @@
 #include "game/GameTools.h"
 #include "tank/PlayerTankUnit.h"
 #include "ui/MsgPop.h"
+#include "ui/Tutorial_state.h"
 
 namespace ironlane {
 
@@ -65,6 +66,8 @@ void AD_ExtraLife_state::OnDestroy() {
 
 void AD_ExtraLife_state::SetState() {
     GameTools* tools = GameTools::Init();
+    // An unfinished tutorial step's overlay would cover the offer's buttons.
+    if (tools->tutorial_State) tools->tutorial_State->Interrupt();
     gameObject()->SetActive(true);
     if (tools->inGameUI_root) tools->inGameUI_root->SetActive(false);
     if (tools->camFlower) tools->camFlower->ToNormalCamPos();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -40,6 +41,10 @@ void Tutorial_state::Init() {
 
 void Tutorial_state::SetState(int lv, engine::Vector3 txtPos) {
     if (tutorLv == kSteps || lv != tutorLv || lv < 0 || lv >= kSteps) return;
+    // A moment that comes in the frame the game is paused (the camera arriving as the pause button
+    // is pressed) shows nothing: the overlay would cover the pause screen and no touch could resume
+    // the game. The step stays the current one; doing what it asks still completes it.
+    if (gameObject()->scene() && gameObject()->scene()->time().timeScale() == 0.0f) return;
     gameObject()->SetActive(true);
 
     engine::Image* frame = t_imgs.size() == kSteps ? t_imgs[static_cast<size_t>(lv)] : nullptr;
@@ -74,6 +79,12 @@ void Tutorial_state::HideState(int lv) {
     ++tutorLv;
     engine::Log::Info("tutor " + std::to_string(tutorLv));
     engine::SettingsStore::global().SetInt(kStoreKey, tutorLv);
+}
+
+void Tutorial_state::Interrupt() {
+    if (!gameObject()->activeSelf()) return;
+    twn_txt.Kill(false);
+    gameObject()->SetActive(false);
 }
 
 void Tutorial_state::Reflect(engine::FieldVisitor& v) {

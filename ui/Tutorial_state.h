@@ -45,10 +45,15 @@ public:
 
     // Called once by the registry: finds the parts and loads the stored step.
     void Init();
-    // Shows step `lv` with its text at the local position `txtPos`, if `lv` is the current step.
+    // Shows step `lv` with its text at the local position `txtPos`, if `lv` is the current step and
+    // the game is not paused.
     void SetState(int lv, engine::Vector3 txtPos);
     // Completes step `lv`, if it is the current one: the overlay goes and the next step is stored.
     void HideState(int lv);
+    // The game was lost in the middle of a step: the overlay goes
+    // so it cannot cover the screens that follow, and the step stays the current one, shown again
+    // at its next moment.
+    void Interrupt();
 
     void Reflect(engine::FieldVisitor& v) override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationRunner.h"

@@ -1,5 +1,7 @@
 #include "engine/anim/ClipLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 ClipLibrary::Loader& GlobalLoader() {

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "engine/app/AppError.h"
+#include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/MonkeyPlayer.h"
+#include "engine/app/RunStats.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/AppIdentity.h"
+#include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
@@ -42,9 +47,30 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
         if (!options.headless && setup.openWindow)
             if (int code = setup.openWindow(options); code != 0) return code;
 
+        std::unique_ptr<RunStats> stats;
+        if (!options.statsFile.empty())
+            stats = std::make_unique<RunStats>(options.statsFile, options.statsEvery);
+        std::unique_ptr<MonkeyPlayer> monkey;
         int code = 0;
-        {
-            GameRun run(options, setup.game);
+        uint64_t sessionSeed = 0;
+        for (bool relaunch = false;; relaunch = true) {
+            if (relaunch) {
+                // As a player starts the game again after it closed: a fresh scene (the game's
+                // class-wide state is reset as it registers itself again).
+                Log::Clear();
+                if (monkey) monkey->Relaunched();
+                if (stats) stats->Relaunched();
+                // Each launch draws its own game, the same ones on every run of this seed.
+                options.seed = sessionSeed + static_cast<uint64_t>(monkey ? monkey->launches() - 1 : 0);
+            }
+            GameRun run(options, setup.game, relaunch);
+            if (!relaunch) sessionSeed = run.seed();
+            if (options.monkeyEvents > 0 && !monkey)
+                monkey =
+                    std::make_unique<MonkeyPlayer>(run.seed(), options.monkeyEvents, setup.game.gameRunning);
+            if (monkey) monkey->SetBackKey([&run] { run.BackKey(); });
+            run.SetDriver(monkey.get());
+            run.SetStats(stats.get());
             run.LoadScene();
             if (options.headless)
                 run.RunToEnd();
@@ -57,6 +83,23 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
                     code = Fail(
                         2, options.screenshotFile + ": " + (error.empty() ? "cannot be written" : error));
             }
+            // The monkey tapped the end button: it has more to play, within what is left of the
+            // run's limits.
+            if (options.frames) *options.frames -= run.frame();
+            if (options.seconds) *options.seconds -= run.scene().time().time();
+            const bool limitLeft =
+                (!options.frames || *options.frames > 0) && (!options.seconds || *options.seconds > 1e-6);
+            const bool again = monkey && code == 0 && Application::quitRequested() && !monkey->finished() &&
+                               !monkey->failed() && limitLeft;
+            if (monkey) monkey->SetBackKey({});
+            if (!again) break;
+        }
+        if (monkey) {
+            std::printf(
+                "monkey: %lld events, %lld games, %lld launches, seed %llu\n",
+                static_cast<long long>(monkey->eventsSent()), static_cast<long long>(monkey->gamesStarted()),
+                static_cast<long long>(monkey->launches()), static_cast<unsigned long long>(sessionSeed));
+            if (monkey->failed()) code = Fail(1, "monkey: " + monkey->fault());
         }
         SettingsStore::ShutdownGlobal();
         return code;

@@ -25,7 +25,7 @@ struct AppSetup {
 
 // main() of the game: names the app (AppIdentity), parses the command line and runs the game. Exit code 0 on
 // success, 2 for a bad option, an unreadable file, a malformed script or scene (one line on stderr), 1 for
-// any other failure.
+// any other failure (a monkey run that found no way out among them).
 int RunApp(int argc, char** argv, const AppSetup& setup);
 
 }  // namespace engine

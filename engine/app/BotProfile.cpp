@@ -1,5 +1,7 @@
 #include "engine/app/BotProfile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/AppError.h"
 #include "engine/assets/AssetError.h"
 

@@ -42,6 +42,17 @@ const OptionSpec kOptions[] = {
      "let the bot play through the touch controls (window: attract mode); plain --autoplay is good", true},
     {"--autoplay-log", "FILE",
      "with --autoplay: write what the bot saw and did, and the game's progress, as JSON Lines"},
+    {"--monkey", "N",
+     "play N seeded random pointer events (presses, drags, releases anywhere, taps on every button "
+     "shown); fails when the screen offers no way out for 30 s; relaunches the game when it quits"},
+    {"--stats", "FILE",
+     "write a JSON line of resident memory, live scene objects and frame times every --stats-every"},
+    {"--stats-every", "SECONDS", "with --stats: seconds of run time between lines (default 60)"},
+    {"--dev-pools", "reuse|fresh",
+     "developer option: pools hand despawned objects out again, or free them and make new ones "
+     "(default: reuse; fresh in the sanitizer build)"},
+    {"--dev-immortal", nullptr,
+     "developer option: the tank takes its hits but is never destroyed (soak runs at high levels)"},
 };
 
 bool ParseInt64(const std::string& s, int64_t& out) {
@@ -85,6 +96,7 @@ std::string CommandLine::HelpText(const AppInfo& app) {
 }
 
 GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions o) {
+    bool statsEverySet = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -134,6 +146,21 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
             if (!ParseDouble(value, d) || d < 0.0)
                 Bad(arg, "expected seconds of game time, got \"" + value + "\"");
             o.seconds = d;
+        } else if (arg == "--dev-pools") {
+            if (value != "reuse" && value != "fresh")
+                Bad(arg, "expected reuse or fresh, got \"" + value + "\"");
+            o.poolReuse = value == "reuse";
+        } else if (arg == "--dev-immortal") {
+            o.devImmortal = true;
+        } else if (arg == "--monkey") {
+            if (!ParseInt64(value, n) || n < 1)
+                Bad(arg, "expected a number of events above 0, got \"" + value + "\"");
+            o.monkeyEvents = n;
+        } else if (arg == "--stats-every") {
+            if (!ParseDouble(value, d) || d <= 0.0)
+                Bad(arg, "expected seconds above 0, got \"" + value + "\"");
+            o.statsEvery = d;
+            statsEverySet = true;
         } else if (arg == "--dump-every") {
             if (!ParseInt64(value, n) || n < 1 || n > 1000000000)
                 Bad(arg, "expected a number of frames above 0, got \"" + value + "\"");
@@ -174,12 +201,22 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
             o.screenshotFile = value;
         } else if (arg == "--autoplay-log") {
             o.autoplayLogFile = value;
+        } else if (arg == "--stats") {
+            o.statsFile = value;
         }
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) Bad("--dump-every", "needs --dump FILE");
     if (!o.autoplayLogFile.empty() && o.autoplay.empty()) Bad("--autoplay-log", "needs --autoplay");
     if (!o.autoplay.empty() && !o.inputFile.empty())
         Bad("--autoplay", "cannot share the pointer with --input (replay a recording without it)");
+    if (statsEverySet && o.statsFile.empty()) Bad("--stats-every", "needs --stats FILE");
+    // A monkey run repeats from its seed; its relaunches would replay a script again and write a
+    // recording no replay could follow.
+    if (o.monkeyEvents > 0 && !o.inputFile.empty()) Bad("--monkey", "cannot be combined with --input");
+    if (o.monkeyEvents > 0 && !o.recordFile.empty())
+        Bad("--monkey", "cannot be combined with --record (the same --seed replays it)");
+    if (o.monkeyEvents > 0 && !o.autoplay.empty())
+        Bad("--monkey", "cannot share the pointer with --autoplay");
     return o;
 }
 

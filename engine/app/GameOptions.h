@@ -28,6 +28,11 @@ struct GameOptions {
     std::string settingsFile;                      // --settings (headless default: kept in memory)
     std::string autoplay;                          // --autoplay: "good" or "novice" (empty: a person plays)
     std::string autoplayLogFile;                   // --autoplay-log
+    int64_t monkeyEvents = 0;                      // --monkey N random pointer events (0: none)
+    std::string statsFile;                         // --stats: memory, objects and frame times
+    double statsEvery = 60.0;                      // --stats-every: seconds of run time between lines
+    bool devImmortal = false;                      // --dev-immortal: the tank is never destroyed
+    std::optional<bool> poolReuse;                 // --dev-pools reuse|fresh (unset: the build's)
 
     // What a window host opens with for these options: the screen as the window's size, the
     // screen of the script to replay (its header is read: AppError if it cannot be). The

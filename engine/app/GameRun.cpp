@@ -12,8 +12,10 @@
 #include "engine/app/Application.h"
 #include "engine/app/AutoPlayer.h"
 #include "engine/app/BotProfile.h"
+#include "engine/app/InputDriver.h"
 #include "engine/app/InputRecorder.h"
 #include "engine/app/PlayLog.h"
+#include "engine/app/RunStats.h"
 #include "engine/app/SceneDump.h"
 #include "engine/app/SceneInputSink.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -27,6 +29,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/pool/PoolManager.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/render/RenderSync.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
@@ -46,9 +49,9 @@ uint64_t ClockSeed() {
 }  // namespace
 
 GameRun::GameRun(GameOptions options, RegisterComponents registerGame)
-    : GameRun(std::move(options), Setup{std::move(registerGame), {}}) {}
+    : GameRun(std::move(options), Setup{std::move(registerGame), {}, {}}) {}
 
-GameRun::GameRun(GameOptions options, Setup setup)
+GameRun::GameRun(GameOptions options, Setup setup, bool relaunch)
     : options_(std::move(options)), backKey_(std::move(setup.backKey)) {
     Application::ResetQuit();
     InputScript script;
@@ -94,6 +97,7 @@ GameRun::GameRun(GameOptions options, Setup setup)
             AdSettings::FillFromSetting(SettingsStore::global().GetInt(AdSettings::kFillSettingKey, 0)));
     RewardedVideoService::SetGlobal(ads_.get());
 
+    SpawnPool::SetReuseInstances(options_.poolReuse.value_or(SpawnPool::buildReusesInstances()));
     // Pools spawn templates named by their resource paths.
     PoolManager::SetResolver(PoolFactory::ForExistingTemplate);
     // The game reads the options (its language) while it registers itself.
@@ -128,7 +132,7 @@ GameRun::GameRun(GameOptions options, Setup setup)
                                             options_.autoplay, seed_, std::move(note));
     }
     if (!options_.dumpFile.empty()) {
-        dump_.open(options_.dumpFile, std::ios::binary | std::ios::trunc);
+        dump_.open(options_.dumpFile, std::ios::binary | (relaunch ? std::ios::app : std::ios::trunc));
         if (!dump_) throw AppError(options_.dumpFile + ": cannot be written");
     }
     GameOptions::SetCurrent(options_);
@@ -175,10 +179,19 @@ void GameRun::Step() {
 void GameRun::Step(double realDeltaSeconds) {
     if (bot_) bot_->Tick(scene_, input());
     player_.Deliver(frame() + 1, scene_.time().unscaledTime(), input());
+    if (driver_) driver_->BeforeFrame(scene_, input());
     const double gameTimeBefore = scene_.time().time();
+    const double realTimeBefore = scene_.time().unscaledTime();
+    const auto wallStart = std::chrono::steady_clock::now();
     loop_.RunFrame(realDeltaSeconds);
+    if (stats_)
+        stats_->FrameDone(scene_,
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                          scene_.time().unscaledTime() - realTimeBefore);
+    if (driver_) driver_->AfterFrame(scene_);
     pausedFrames_ = scene_.time().time() == gameTimeBefore ? pausedFrames_ + 1 : 0;
-    if (options_.headless && !options_.frames && !stalled_ && player_.finished() &&
+    const bool inputLeft = !player_.finished() || (driver_ && !driver_->finished());
+    if (options_.headless && !options_.frames && !stalled_ && !inputLeft &&
         pausedFrames_ >= kPausedFramesToStop) {
         stalled_ = true;
         Log::Warning("headless: the game has stood paused for " + std::to_string(kPausedFramesToStop) +
@@ -190,6 +203,7 @@ void GameRun::Step(double realDeltaSeconds) {
 
 bool GameRun::finished() const {
     if (Application::quitRequested() || stalled_) return true;
+    if (driver_ && (driver_->finished() || driver_->failed())) return true;
     if (options_.frames && frame() >= *options_.frames) return true;
     // Game time adds up in float steps: allow a hair of rounding.
     if (options_.seconds && scene_.time().time() + 1e-6 >= *options_.seconds) return true;

@@ -20,7 +20,9 @@ class AutoPlayer;
 class PlayLog;
 
 class ComponentRegistry;
+class InputDriver;
 class InputRecorder;
+class RunStats;
 class SceneInputSink;
 
 // One run of the game, shared by the executable and the test harness: the options applied (seed,
@@ -38,14 +40,18 @@ public:
         // before the scene loads.
         RegisterComponents registerComponents;
         BackKeyAction backKey;  // unset: the key does nothing
+        // Whether a game is being played now (not a title or game-over screen): what a monkey
+        // run's watchdog counts as a way out besides a button. Unset: never.
+        std::function<bool()> gameRunning;
     };
     // A headless run with no frame cap whose script is used up and whose game time has stood
     // still this many frames waits for input that cannot come (a pause screen, say): it ends.
     static constexpr int64_t kPausedFramesToStop = 600;
 
     // Applies the options and opens the files they name. Throws AppError (an unreadable or
-    // malformed script, a file that cannot be written).
-    GameRun(GameOptions options, Setup setup);
+    // malformed script, a file that cannot be written). A relaunch (the game started again in the
+    // same process after it quit) adds to the dump instead of starting it afresh.
+    GameRun(GameOptions options, Setup setup, bool relaunch = false);
     GameRun(GameOptions options, RegisterComponents registerGame);
     ~GameRun() override;
     GameRun(const GameRun&) = delete;
@@ -57,8 +63,15 @@ public:
     // snapshot line if one is due (AppError if it cannot be written).
     void Step();
     void Step(double realDeltaSeconds) override;
-    // Steps until the options' frame or game-time limit, until the game asks to quit, or until a
-    // headless game stands paused with its script used up (kPausedFramesToStop).
+    // Something that plays along through the input each frame (not owned; may be null). The run
+    // ends when it has finished or failed.
+    void SetDriver(InputDriver* driver) { driver_ = driver; }
+    // Where each frame's wall-clock time and the run's memory are reported (not owned; may be null).
+    void SetStats(RunStats* stats) { stats_ = stats; }
+
+    // Steps until the options' frame or game-time limit, until the game asks to quit, until the
+    // driver is done, or until a headless game stands paused with no input left to come
+    // (kPausedFramesToStop).
     void RunToEnd();
     bool finished() const override;
     // True while the input script still has events to deliver.
@@ -104,6 +117,8 @@ private:
     ScriptPlayer player_;
     std::unique_ptr<PlayLog> playLog_;
     std::unique_ptr<AutoPlayer> bot_;
+    InputDriver* driver_ = nullptr;
+    RunStats* stats_ = nullptr;
     std::ofstream dump_;
     int64_t lastDumpFrame_ = -1;
     int64_t pausedFrames_ = 0;  // frames in a row in which game time did not move

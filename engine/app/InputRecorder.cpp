@@ -1,5 +1,7 @@
 #include "engine/app/InputRecorder.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/AppError.h"
 #include "engine/app/InputScript.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/app/AppError.h"
-#include "engine/assets/BoundedJsonParser.h"
 #include "engine/assets/JsonReadVisitor.h"
+#include "engine/core/BoundedJsonParser.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/assets/EngineComponents.h"
 
-#include "engine/anim/AnimComponents.h"
+#include "engine/assets/AnimComponents.h"
+#include "engine/assets/AudioComponents.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/assets/PhysicsComponents.h"
+#include "engine/assets/RenderComponents.h"
+#include "engine/assets/UiComponents.h"
 
 namespace engine {
 

@@ -5,12 +5,11 @@ namespace engine {
 class ComponentRegistry;
 
 // Registers every component kind the engine's modules provide. Transform is built in (the
-// "transform" block of an object). Each module with components offers
-// engine/<module>/<Module>Components.h declaring `void Register<Module>Components(ComponentRegistry&)`
-// (PhysicsComponents.h → RegisterPhysicsComponents); this function calls each of them. A new
-// module adds its include and its call to EngineComponents.cpp. Only modules of the headless
-// engine library belong here; the render components are GL-free and part of it (the GL side of
-// engine/render and engine/platform are not).
+// "transform" block of an object). The modules below assets know nothing of the registry: their
+// kinds are registered from here, one engine/assets/<Module>Components.h per module declaring
+// `void Register<Module>Components(ComponentRegistry&)` (PhysicsComponents.h →
+// RegisterPhysicsComponents); this function calls each of them. A new module adds its file pair
+// here and its call to EngineComponents.cpp.
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace engine

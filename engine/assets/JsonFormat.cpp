@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetError.h"
-#include "engine/assets/BoundedJsonParser.h"
+#include "engine/core/BoundedJsonParser.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -7,6 +7,8 @@ namespace engine {
 
 // Every JSON document of the engine keeps its keys in the order written: templates, scene files,
 // dumps and scripts read the way their authors laid them out.
+// Declared only here, so that a header naming Json does not compile the whole library into every
+// file that includes it; a source that reads or builds JSON includes <nlohmann/json.hpp>.
 using Json = nlohmann::ordered_json;
 
 // JSON helpers shared by the loaders, the writers and the dump.

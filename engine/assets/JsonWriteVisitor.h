@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>  // the inline fields write into the object
 
 #include "engine/assets/JsonFormat.h"
 #include "engine/scene/FieldVisitor.h"

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>  // the cached templates hold their documents
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/PixelImage.h"
+#include "engine/gles/PixelImage.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/gles/GlesRenderer.h"
+#include "engine/gles/PixelImage.h"
 #include "engine/platform/GameViewport.h"
 #include "engine/platform/HostSettings.h"
 #include "engine/platform/HostedGame.h"
 #include "engine/platform/SdlWindow.h"
-#include "engine/render/GlesRenderer.h"
-#include "engine/render/PixelImage.h"
 
 namespace engine {
 

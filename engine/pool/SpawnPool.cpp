@@ -13,11 +13,22 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 #ifdef IRONLANE_POOL_PLAIN_NEW
-constexpr bool kPlainNew = true;
+constexpr bool kBuildReuses = false;
 #else
-constexpr bool kPlainNew = false;
+constexpr bool kBuildReuses = true;
 #endif
+bool reuse = kBuildReuses;
 }  // namespace
+
+bool SpawnPool::buildReusesInstances() {
+    return kBuildReuses;
+}
+bool SpawnPool::reusesInstances() {
+    return reuse;
+}
+void SpawnPool::SetReuseInstances(bool on) {
+    reuse = on;
+}
 
 SpawnPool::SpawnPool(Scene& scene, PoolManager& manager, std::string name)
     : scene_(scene), manager_(manager), name_(std::move(name)) {
@@ -62,7 +73,7 @@ GameObject* SpawnPool::TakeFree(size_t templateIndex) {
 GameObject* SpawnPool::Spawn(const std::string& templateId, const Factory& make, Vector3 position,
                              Quaternion rotation) {
     size_t index = TemplateIndex(templateId);
-    GameObject* go = kPlainNew ? nullptr : TakeFree(index);
+    GameObject* go = reuse ? TakeFree(index) : nullptr;
     const bool fresh = !go;
     if (fresh) {
         if (!make) {
@@ -132,7 +143,7 @@ void SpawnPool::Despawn(GameObject* go) {
     rec.spawned = false;
     size_t index = rec.templateIndex;
     go->SetActive(false);  // OnDisable; the object's tasks end
-    if (kPlainNew) {
+    if (!reuse) {
         instances_.erase(id);
         scene_.Destroy(go);
         return;

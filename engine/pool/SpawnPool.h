@@ -25,9 +25,15 @@ class Transform;
 // a new one is made at that pose, so a hook that moves or turns the object has the last word. Despawn
 // switches it off (OnDisable; its tasks end). Instances are never destroyed while the scene lives, unless the
 // build sets IRONLANE_POOL_PLAIN_NEW: then every despawn destroys the instance and every spawn makes a new
-// one, so AddressSanitizer sees code that keeps using a despawned object.
+// one, so AddressSanitizer sees code that keeps using a despawned object. A run may choose either way
+// (SetReuseInstances), so two builds can be compared playing the same game.
 class SpawnPool {
 public:
+    // Whether pools hand despawned instances out again: the build's choice unless a run set it.
+    static bool reusesInstances();
+    static bool buildReusesInstances();
+    static void SetReuseInstances(bool on);
+
     // Where a new instance must stand when its Awake and OnEnable run.
     struct Pose {
         Transform* parent = nullptr;

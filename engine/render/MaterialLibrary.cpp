@@ -1,14 +1,15 @@
 #include "engine/render/MaterialLibrary.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/assets/JsonFormat.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+using Json = nlohmann::json;
 
 bool ReadColor(const Json& j, Color& out) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
@@ -75,7 +76,7 @@ const Material& MaterialLibrary::Get(std::string_view path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second;
     Material m;
-    if (auto file = Resources::global().Find(path, "Material")) {
+    if (auto file = finder_ ? finder_(path) : std::nullopt) {
         std::ifstream in(*file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

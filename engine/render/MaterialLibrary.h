@@ -1,5 +1,8 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +17,13 @@ namespace engine {
 // A missing or broken file is logged once and reads as the plain default material.
 class MaterialLibrary {
 public:
+    // Where a resource path's material file is, if there is one. The resource folders belong to
+    // the assets layer above, which sets the finder when it registers the render components.
+    using FileFinder = std::function<std::optional<std::filesystem::path>(std::string_view path)>;
+
     static MaterialLibrary& global();
+
+    void SetFileFinder(FileFinder finder) { finder_ = std::move(finder); }
 
     const Material& Get(std::string_view path);
     // Parses a material description; false with `error` set when it is malformed.
@@ -23,6 +32,7 @@ public:
 
 private:
     std::map<std::string, Material, std::less<>> cache_;
+    FileFinder finder_;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/assets/BoundedJsonParser.h"
+#include "engine/core/BoundedJsonParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserDirs.h"
 #include "engine/settings/AtomicFileWriter.h"

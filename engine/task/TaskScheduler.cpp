@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

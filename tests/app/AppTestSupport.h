@@ -31,19 +31,9 @@ struct RunResult {
     std::string err;
 };
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
+using testsupport::ReadFile;
 using testsupport::ScratchDir;
+using testsupport::WriteFile;
 
 // Runs IRONLANE_BINARY_DIR/ironlane with the arguments; stdout and stderr go to files in `dir`.
 inline RunResult RunIronlane(const std::vector<std::string>& args, const ScratchDir& dir) {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "AppTestSupport.h"
+#include "ScratchDir.h"
 #include "engine/assets/JsonFormat.h"
-#include "engine/core/ScratchEnv.h"
 
 namespace fs = std::filesystem;
 using apptest::RunIronlane;
@@ -53,7 +53,7 @@ protected:
     ScratchDir dir;
     const fs::path home = dir / "home";
     const fs::path userSettings = home / ".config/ironlane/settings.json";
-    scratch::ScopedEnv env;
+    testsupport::ScopedEnv env;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using e2e::ReadFile;
 using e2e::RunGame;
-using e2e::TempPath;
+using e2e::ScratchDir;
 
 std::vector<engine::Json> ReadLines(const std::string& path) {
     return GameHarness::ReadDumpFile(path);
@@ -46,7 +46,8 @@ std::vector<Game> Games(const std::vector<engine::Json>& log) {
 }
 
 TEST(AutoplayRun, PlaysThroughTheTutorialToGameOverAndStartsAgain) {
-    const std::string log = TempPath("autoplay.jsonl");
+    const ScratchDir dir("ironlane-e2e");
+    const std::string log = (dir / "autoplay.jsonl").string();
     ASSERT_EQ(RunGame("--autoplay=novice --seed 2 --seconds 150 --autoplay-log " + log), 0);
     const std::vector<engine::Json> lines = ReadLines(log);
     ASSERT_FALSE(lines.empty());
@@ -87,15 +88,15 @@ TEST(AutoplayRun, PlaysThroughTheTutorialToGameOverAndStartsAgain) {
     EXPECT_FALSE(lines.back()["state"]["PlayerTankUnit"]["lastKilledBy"].get<std::string>().empty());
     // A second game runs at the end.
     EXPECT_GE(Games(lines).size(), 2u);
-    std::remove(log.c_str());
 }
 
 TEST(AutoplayRun, AGoodPlayerOutlastsANoviceAndClimbsHigher) {
+    const ScratchDir dir("ironlane-e2e");
     for (int seed : {3, 4}) {
         SCOPED_TRACE(seed);
         std::vector<Game> first;
         for (const char* level : {"good", "novice"}) {
-            const std::string log = TempPath(std::string(level) + ".jsonl");
+            const std::string log = (dir / (std::string(level) + ".jsonl")).string();
             // The novice's first game is over long before the good player's passes level 3.
             const std::string seconds = std::string(level) == "good" ? "150" : "120";
             ASSERT_EQ(RunGame(std::string("--autoplay=") + level + " --seed " + std::to_string(seed) +
@@ -104,7 +105,6 @@ TEST(AutoplayRun, AGoodPlayerOutlastsANoviceAndClimbsHigher) {
             std::vector<Game> games = Games(ReadLines(log));
             ASSERT_FALSE(games.empty()) << level;
             first.push_back(games.front());
-            std::remove(log.c_str());
         }
         const Game& good = first[0];
         const Game& novice = first[1];
@@ -118,8 +118,10 @@ TEST(AutoplayRun, AGoodPlayerOutlastsANoviceAndClimbsHigher) {
 }
 
 TEST(AutoplayRun, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysIt) {
-    const std::string a = TempPath("auto_a.json"), b = TempPath("auto_b.json"), c = TempPath("auto_c.json");
-    const std::string rec = TempPath("auto_rec.jsonl");
+    const ScratchDir dir("ironlane-e2e");
+    const std::string a = (dir / "auto_a.json").string(), b = (dir / "auto_b.json").string(),
+                      c = (dir / "auto_c.json").string();
+    const std::string rec = (dir / "auto_rec.jsonl").string();
     const std::string run = "--seed 9 --seconds 40 ";
     ASSERT_EQ(RunGame("--autoplay " + run + "--dump " + a + " --record " + rec), 0);
     ASSERT_EQ(RunGame("--autoplay " + run + "--dump " + b), 0);
@@ -143,7 +145,6 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysIt) {
         }
     }
     EXPECT_GT(pressesOnThePad, 3);
-    for (const std::string& f : {a, b, c, rec}) std::remove(f.c_str());
 }
 
 }  // namespace

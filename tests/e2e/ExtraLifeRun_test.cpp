@@ -15,7 +15,7 @@
 namespace ironlane {
 namespace {
 
-using e2e::TempPath;
+using e2e::ScratchDir;
 
 constexpr const char* kOffer = "Canvas/UI/WatchADExLifeUI";
 constexpr const char* kWatch = "Canvas/UI/WatchADExLifeUI/btn_AD_MoreLife";
@@ -39,9 +39,10 @@ bool Active(const engine::Json& dump, const std::string& path) {
 // Runs the binary on `clicks` (frame, path) after a start and a skill taken, and reads the dumps.
 std::vector<Snap> RunGame(const std::string& name, const std::vector<std::pair<int64_t, std::string>>& clicks,
                           const std::string& args) {
-    const std::string script = TempPath(name + ".jsonl"), dump = TempPath(name + ".json");
+    const ScratchDir dir("ironlane-e2e");
+    const std::string script = (dir / (name + ".jsonl")).string(), dump = (dir / (name + ".json")).string();
     // The player has finished the tutorial: its overlay would cover the offer's buttons.
-    const std::string settings = TempPath(name + ".settings.json");
+    const std::string settings = (dir / (name + ".settings.json")).string();
     std::ofstream(settings) << R"({"tutor": 5})";
     {
         std::ofstream s(script);
@@ -73,9 +74,6 @@ std::vector<Snap> RunGame(const std::string& name, const std::vector<std::pair<i
         for (const auto& line : d["log"]) s.log.push_back(line);
         out.push_back(std::move(s));
     }
-    std::remove(script.c_str());
-    std::remove(dump.c_str());
-    std::remove(settings.c_str());
     return out;
 }
 

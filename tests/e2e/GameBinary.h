@@ -1,14 +1,10 @@
 // Running the game binary from an end-to-end test, and reading what it wrote.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/assets/JsonFormat.h"
 
 namespace ironlane::e2e {
@@ -31,16 +27,7 @@ inline const engine::Json* FindObject(const engine::Json& dump, const std::strin
     return nullptr;
 }
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A file name of this process under the temporary folder.
-inline std::string TempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/ironlane_e2e_" + std::to_string(::getpid()) + "_" +
-           name;
-}
+using testsupport::ReadFile;
+using testsupport::ScratchDir;
 
 }  // namespace ironlane::e2e

@@ -13,12 +13,13 @@ namespace {
 
 using e2e::FindObject;
 using e2e::RunGame;
-using e2e::TempPath;
+using e2e::ScratchDir;
 
 }  // namespace
 
 TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
-    std::string script = TempPath("script.jsonl"), dump = TempPath("dump.jsonl");
+    const ScratchDir dir("ironlane-e2e");
+    std::string script = (dir / "script.jsonl").string(), dump = (dir / "dump.jsonl").string();
     {
         std::ofstream s(script);
         s << R"({"screen": [1080, 2340], "seed": 7})"
@@ -61,12 +62,12 @@ TEST(ScriptedGame, StartTakeASkillDriveAndSeeTheWorldAroundTheTank) {
         ++ahead;
     }
     EXPECT_GT(ahead, 5);
-    std::remove(script.c_str());
-    std::remove(dump.c_str());
 }
 
 TEST(ScriptedGame, TheSameSeedAndScriptGiveTheSameDump) {
-    std::string script = TempPath("script2.jsonl"), a = TempPath("a.json"), b = TempPath("b.json");
+    const ScratchDir dir("ironlane-e2e");
+    std::string script = (dir / "script2.jsonl").string(), a = (dir / "a.json").string(),
+                b = (dir / "b.json").string();
     {
         std::ofstream s(script);
         s << R"({"seed": 11})"
@@ -87,7 +88,6 @@ TEST(ScriptedGame, TheSameSeedAndScriptGiveTheSameDump) {
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, db);
     EXPECT_EQ(engine::Json::parse(da)["state"]["GameController"]["isGaming"], true);
-    for (const std::string& f : {script, a, b}) std::remove(f.c_str());
 }
 
 }  // namespace ironlane

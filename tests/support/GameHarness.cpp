@@ -1,6 +1,7 @@
 #include "support/GameHarness.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/app/SceneDump.h"

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -303,8 +305,8 @@ std::vector<char> Bytes(const fs::path& file) {
 TEST(MediaGenerator, MakesTheSameBytesOnEveryRun) {
     const fs::path generator = fs::path(IRONLANE_BINARY_DIR) / "tools" / "ironlane_mediagen";
     ASSERT_TRUE(fs::exists(generator)) << generator;
-    const fs::path out = fs::temp_directory_path() / ("ironlane_mediagen_test_" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const testsupport::ScratchDir scratch("ironlane-mediagen");
+    const fs::path out = scratch / "out";
     std::string command = "'";
     command.append(generator.string()).append("' '").append(out.string()).append("' > /dev/null");
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -316,7 +318,6 @@ TEST(MediaGenerator, MakesTheSameBytesOnEveryRun) {
         ++compared;
     }
     EXPECT_EQ(compared, std::size(kSprites) + std::size(kSounds));
-    fs::remove_all(out);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
@@ -33,4 +34,17 @@ TEST(EngineComponentsTest, EveryModuleRegistersItsKindsAndTheUiRectangle) {
     Transform* rect = registry.rectTransformFactory()(*go);
     EXPECT_NE(dynamic_cast<RectTransform*>(rect), nullptr);
     EXPECT_EQ(go->transform(), rect);
+}
+
+// The render world knows no resource folders: registering its kinds tells the material library
+// where material files are, so a trail named "Material/Trail_rocket" reads that file.
+TEST(EngineComponentsTest, RegisteringTheRenderKindsLetsMaterialsLoadFromResources) {
+    MaterialLibrary::global().Clear();
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    const Material& m = MaterialLibrary::global().Get("Material/Trail_rocket");
+    EXPECT_EQ(m.blend, BlendMode::Alpha);
+    EXPECT_FLOAT_EQ(m.color.a, 0.5f);
+    EXPECT_TRUE(m.unlit);
+    MaterialLibrary::global().Clear();
 }

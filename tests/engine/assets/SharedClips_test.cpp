@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "AssetTestKinds.h"
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationEventReceiver.h"
+#include "engine/assets/AnimComponents.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"

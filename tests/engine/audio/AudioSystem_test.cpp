@@ -1,12 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "AudioTestClips.h"
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 
 using engine::AudioPlayback;
@@ -24,16 +24,11 @@ protected:
         Log::SetEcho(false);
         Log::SetFilePath({});
         Log::Clear();
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("ironlane_audio_system_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "AUMixer");
         std::filesystem::create_directories(dir_ / "Audio");
         system_.SetResourceRoots({dir_.string()});
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        Log::SetEcho(true);
-    }
+    void TearDown() override { Log::SetEcho(true); }
     void WriteFile(const std::string& rel, const std::string& text) {
         std::ofstream(dir_ / rel, std::ios::binary) << text;
     }
@@ -47,7 +42,8 @@ protected:
         }
         return n;
     }
-    std::filesystem::path dir_;
+    testsupport::ScratchDir scratch_{"ironlane-audio"};
+    const std::filesystem::path dir_ = scratch_.path();
     AudioSystem system_;
 };
 

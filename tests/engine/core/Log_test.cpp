@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/ScratchEnv.h"
+#include "ScratchDir.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -28,7 +28,7 @@ protected:
         Log::SetFileLimit(Log::kDefaultFileLimit);
         Log::Clear();
     }
-    scratch::TempDir dir_;
+    testsupport::ScratchDir dir_;
 };
 
 // Runs fn with stderr sent to a file and returns what was written to it.
@@ -43,7 +43,7 @@ std::string CaptureStderr(const fs::path& file, Fn fn) {
     dup2(saved, 2);
     close(saved);
     std::fclose(f);
-    return scratch::ReadFile(file);
+    return testsupport::ReadFile(file);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ TEST_F(LogTest, AppendsUtf8TextToFileAndMakesTheFolder) {
     Log::SetFilePath(file);  // reopening appends
     Log::Warning("炮弹 ×3 — ok");
     EXPECT_EQ(Log::filePath(), file);
-    const std::string text = scratch::ReadFile(file);
+    const std::string text = testsupport::ReadFile(file);
     EXPECT_NE(text.find("INFO 第一关 开始\n"), std::string::npos) << text;
     EXPECT_NE(text.find("WARN 炮弹 ×3 — ok\n"), std::string::npos) << text;
     EXPECT_LT(text.find("第一关"), text.find("炮弹"));
@@ -99,19 +99,19 @@ TEST_F(LogTest, DefaultFileFollowsXdgStateHome) {
         {"rel/state", home / ".local/state/ironlane/ironlane.log"},
     };
     for (const auto& c : cases) {
-        scratch::ScopedEnv env;
+        testsupport::ScopedEnv env;
         env.Set("HOME", home.string()).Set("XDG_STATE_HOME", c.xdgState);
         Log::UseDefaultFile();
         Log::Info("hello " + c.xdgState.value_or(""));
         EXPECT_EQ(Log::filePath(), c.expected);
-        EXPECT_NE(scratch::ReadFile(c.expected).find("hello " + *c.xdgState), std::string::npos);
+        EXPECT_NE(testsupport::ReadFile(c.expected).find("hello " + *c.xdgState), std::string::npos);
         Log::SetFilePath({});
     }
 }
 
 TEST_F(LogTest, UnopenableFileIsNotFatal) {
     const fs::path blocker = dir_.path() / "not-a-folder";
-    scratch::WriteFile(blocker, "x");
+    testsupport::WriteFile(blocker, "x");
     Log::SetFilePath(blocker / "ironlane.log");
     const std::string err = CaptureStderr(dir_.path() / "err.txt", [] { Log::Error("still here"); });
     EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
@@ -137,7 +137,7 @@ TEST_F(LogTest, DebugLinesStayInMemoryOnly) {
     });
     EXPECT_EQ(Log::Count(LogLevel::Debug, "aim 287.5"), 1u);  // the dump still shows it
     EXPECT_EQ(err.find("aim"), std::string::npos) << err;
-    const std::string text = scratch::ReadFile(file);
+    const std::string text = testsupport::ReadFile(file);
     EXPECT_EQ(text.find("aim"), std::string::npos) << text;
     EXPECT_NE(text.find("INFO fired\n"), std::string::npos) << text;
 }
@@ -164,11 +164,11 @@ TEST_F(LogTest, AFullFileMovesToTheOlderFileAndStartsAfresh) {
     EXPECT_LE(fs::file_size(file), kLimit);
     EXPECT_LE(fs::file_size(older), kLimit);
     EXPECT_FALSE(fs::exists(dir_.path() / "ironlane.log.2"));
-    const std::string text = scratch::ReadFile(file);
+    const std::string text = testsupport::ReadFile(file);
     EXPECT_EQ(text.rfind("--- log continued ", 0), 0u) << text;
     EXPECT_NE(text.find("earlier lines are in ironlane.log.1 ---\n"), std::string::npos) << text;
     // The two files hold the latest lines, each once, in order, up to the last one.
-    std::vector<int> kept = NumberedLines(scratch::ReadFile(older));
+    std::vector<int> kept = NumberedLines(testsupport::ReadFile(older));
     ASSERT_FALSE(kept.empty());
     const std::vector<int> newest = NumberedLines(text);
     kept.insert(kept.end(), newest.begin(), newest.end());
@@ -179,12 +179,12 @@ TEST_F(LogTest, AFullFileMovesToTheOlderFileAndStartsAfresh) {
 TEST_F(LogTest, AFullFileOfAnEarlierRunIsMovedAsideBeforeTheFirstLine) {
     const fs::path file = dir_.path() / "ironlane.log";
     const std::string earlier(500, 'x');
-    scratch::WriteFile(file, earlier);
+    testsupport::WriteFile(file, earlier);
     Log::SetFileLimit(400);
     Log::SetFilePath(file);
     Log::Info("first of this run");
-    EXPECT_EQ(scratch::ReadFile(Log::OlderFile(file)), earlier);
-    const std::string text = scratch::ReadFile(file);
+    EXPECT_EQ(testsupport::ReadFile(Log::OlderFile(file)), earlier);
+    const std::string text = testsupport::ReadFile(file);
     EXPECT_NE(text.find("--- run started "), std::string::npos) << text;
     EXPECT_NE(text.find("INFO first of this run\n"), std::string::npos) << text;
     EXPECT_EQ(text.find('x'), std::string::npos);
@@ -198,13 +198,13 @@ TEST_F(LogTest, AFileAnotherProcessMovedAsideIsNotMovedAgain) {
     Log::SetFilePath(file);
     Log::Info("line 0");
     fs::rename(file, older);  // what the other game does when the file is full
-    scratch::WriteFile(file, "--- run started by the other game ---\n");
+    testsupport::WriteFile(file, "--- run started by the other game ---\n");
     for (int i = 1; i <= 20; ++i) Log::Info("line " + std::to_string(i));  // full once, after ~13
 
-    const std::vector<int> mine = NumberedLines(scratch::ReadFile(older));
+    const std::vector<int> mine = NumberedLines(testsupport::ReadFile(older));
     ASSERT_FALSE(mine.empty());
     EXPECT_EQ(mine.front(), 0);
-    const std::string text = scratch::ReadFile(file);
+    const std::string text = testsupport::ReadFile(file);
     EXPECT_EQ(text.rfind("--- run started by the other game ---\n", 0), 0u) << text;
     const std::vector<int> theirs = NumberedLines(text);
     ASSERT_FALSE(theirs.empty());

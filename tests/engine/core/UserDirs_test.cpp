@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
-#include "engine/core/ScratchEnv.h"
 
 using engine::UserDirs;
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ TEST(UserDirs, XdgValueUsedOnlyWhenAbsolute) {
         {"/xdg/cfg", "/xdg/state", "/xdg/cfg/ironlane", "/xdg/state/ironlane"},
     };
     for (const auto& c : cases) {
-        scratch::ScopedEnv env;
+        testsupport::ScopedEnv env;
         env.Set("HOME", "/home/tester").Set("XDG_CONFIG_HOME", c.xdgConfig).Set("XDG_STATE_HOME", c.xdgState);
         EXPECT_EQ(UserDirs::configDir(), c.config) << c.xdgConfig.value_or("(unset)");
         EXPECT_EQ(UserDirs::stateDir(), c.state) << c.xdgState.value_or("(unset)");
@@ -32,7 +32,7 @@ TEST(UserDirs, MissingHomeFallsBackToCurrentFolderWithWarning) {
     engine::Log::SetEcho(false);
     engine::Log::SetFilePath({});
     engine::Log::Clear();
-    scratch::ScopedEnv env;
+    testsupport::ScopedEnv env;
     env.Set("HOME", std::nullopt).Set("XDG_CONFIG_HOME", std::nullopt).Set("XDG_STATE_HOME", std::nullopt);
     const fs::path expected = fs::current_path() / ".ironlane";
     EXPECT_EQ(UserDirs::configDir(), expected);
@@ -46,7 +46,7 @@ TEST(UserDirs, MissingHomeFallsBackToCurrentFolderWithWarning) {
 }
 
 TEST(UserDirs, TheFoldersAreNamedAfterTheApp) {
-    scratch::ScopedEnv env;
+    testsupport::ScopedEnv env;
     env.Set("HOME", "/home/tester").Set("XDG_CONFIG_HOME", std::nullopt).Set("XDG_STATE_HOME", std::nullopt);
     const std::string before = engine::AppIdentity::name();
     engine::AppIdentity::SetName("tankgame");

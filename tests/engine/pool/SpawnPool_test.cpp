@@ -114,6 +114,25 @@ TEST_F(SpawnPoolTest, ReusesTheOldestDespawnedInstanceOfTheSameTemplate) {
     EXPECT_EQ(pool.spawnedCount(), 5);
 }
 
+// A run may choose against the build (two builds compared playing the same game).
+TEST_F(SpawnPoolTest, ARunCanChooseWhetherDespawnedInstancesComeBack) {
+    EXPECT_EQ(SpawnPool::reusesInstances(), kPoolsReuse);
+    for (bool reuse : {true, false}) {
+        SpawnPool::SetReuseInstances(reuse);
+        GameObject* a = Spawn();
+        Handle<GameObject> ha(a);
+        pool.Despawn(a);
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(ha), reuse) << reuse;
+        const int madeBefore = made;
+        GameObject* again = Spawn();
+        EXPECT_EQ(made, reuse ? madeBefore : madeBefore + 1) << reuse;
+        pool.Despawn(again);
+        Frames(1);
+    }
+    SpawnPool::SetReuseInstances(SpawnPool::buildReusesInstances());
+}
+
 TEST_F(SpawnPoolTest, ReuseRunsOnlyOnEnableWithThePoseAlreadySet) {
     GameObject* a = pool.Spawn("Prefab/Bullet", bullet, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
     EXPECT_EQ(g_log, (std::vector<std::string>{"B1.Awake", "B1.OnEnable"}));

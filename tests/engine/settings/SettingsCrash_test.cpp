@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/ScratchEnv.h"
 #include "engine/settings/SettingsStore.h"
 
 using engine::SettingsStore;
@@ -32,7 +32,7 @@ std::vector<fs::path> TemporaryFiles(const fs::path& folder) {
 }
 
 nlohmann::json ReadJson(const fs::path& file) {
-    return nlohmann::json::parse(scratch::ReadFile(file), nullptr, false);
+    return nlohmann::json::parse(testsupport::ReadFile(file), nullptr, false);
 }
 
 // The start of a writer: dies with its parent, logs nowhere.
@@ -52,7 +52,7 @@ protected:
         start = nlohmann::json::object();
         for (int j = 0; j < kPads; ++j) start["pad" + std::to_string(j)] = j * 7;
         start["step"] = 0;
-        scratch::WriteFile(file, start.dump());
+        testsupport::WriteFile(file, start.dump());
     }
     // The file must be the start with this step, whole.
     void ExpectStep(int step, const std::string& context) {
@@ -64,7 +64,7 @@ protected:
     }
     int StepOnDisk() { return ReadJson(file).value("step", -1); }
 
-    scratch::TempDir dir;
+    testsupport::ScratchDir dir;
     const fs::path file = dir.path() / "settings.json";
     nlohmann::json start;
 };

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
-#include "engine/core/ScratchEnv.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -33,7 +33,7 @@ protected:
         return out;
     }
 
-    scratch::TempDir dir_;
+    testsupport::ScratchDir dir_;
     fs::path file_ = dir_.path() / "cfg" / "settings.json";
 };
 
@@ -51,7 +51,7 @@ TEST_F(SettingsStoreTest, RoundTripThroughTheFile) {
         s.DeleteKey("gone");
         EXPECT_TRUE(s.HasKey("music"));
         // Written at once, not only at exit.
-        const auto onDisk = nlohmann::json::parse(scratch::ReadFile(file_));
+        const auto onDisk = nlohmann::json::parse(testsupport::ReadFile(file_));
         EXPECT_EQ(onDisk, nlohmann::json({{"music", 0}, {"level", 12}, {"音效", -3}}));
     }
     SettingsStore again(file_);
@@ -60,13 +60,14 @@ TEST_F(SettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_EQ(again.GetInt("音效"), -3);
     EXPECT_FALSE(again.HasKey("gone"));
     again.DeleteAll();
-    EXPECT_EQ(scratch::ReadFile(file_), "{}\n");
+    EXPECT_EQ(testsupport::ReadFile(file_), "{}\n");
     EXPECT_EQ(Log::Count(LogLevel::Warning, ""), 0u);
 }
 
 TEST_F(SettingsStoreTest, ReadsAFileWrittenByHandAndSkipsNonIntegers) {
     fs::create_directories(file_.parent_path());
-    scratch::WriteFile(file_, R"({"sound": 1, "volume": 0.5, "name": "x", "huge": 99999999999, "ok": -7})");
+    testsupport::WriteFile(file_,
+                           R"({"sound": 1, "volume": 0.5, "name": "x", "huge": 99999999999, "ok": -7})");
     SettingsStore s(file_);
     EXPECT_EQ(s.values(), (std::map<std::string, int>{{"sound", 1}, {"ok", -7}}));
     EXPECT_EQ(Log::Count(LogLevel::Warning, "not a whole number"), 3u);
@@ -89,9 +90,9 @@ TEST_F(SettingsStoreTest, RecoversFromDamagedFiles) {
         {"[3, 4]", {}},
     };
     for (const auto& c : cases) {
-        scratch::TempDir dir;
+        testsupport::ScratchDir dir;
         const fs::path file = dir.path() / "settings.json";
-        scratch::WriteFile(file, c.text);
+        testsupport::WriteFile(file, c.text);
         Log::Clear();
         {
             SettingsStore s(file);
@@ -103,8 +104,8 @@ TEST_F(SettingsStoreTest, RecoversFromDamagedFiles) {
         for (const auto& e : fs::directory_iterator(dir.path()))
             if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u) << c.text;
-        EXPECT_EQ(scratch::ReadFile(aside[0]), c.text);
-        EXPECT_EQ(nlohmann::json::parse(scratch::ReadFile(file)), nlohmann::json(c.kept)) << c.text;
+        EXPECT_EQ(testsupport::ReadFile(aside[0]), c.text);
+        EXPECT_EQ(nlohmann::json::parse(testsupport::ReadFile(file)), nlohmann::json(c.kept)) << c.text;
     }
 }
 
@@ -112,7 +113,7 @@ TEST_F(SettingsStoreTest, NestingDeepEnoughToOverflowTheStackIsDamageNotACrash) 
     fs::create_directories(file_.parent_path());
     const std::string deep = std::string(80000, '[') + std::string(80000, ']');
     const std::string text = "{\"a\": 1, \"deep\": " + deep + ", \"b\": 2}";
-    scratch::WriteFile(file_, text);
+    testsupport::WriteFile(file_, text);
     {
         SettingsStore s(file_);
         EXPECT_EQ(s.values(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
@@ -123,10 +124,10 @@ TEST_F(SettingsStoreTest, NestingDeepEnoughToOverflowTheStackIsDamageNotACrash) 
     for (const auto& e : fs::directory_iterator(file_.parent_path()))
         if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(scratch::ReadFile(aside[0]), text);
+    EXPECT_EQ(testsupport::ReadFile(aside[0]), text);
     // A value nested deep but within bounds is named by its type, not written out in the warning.
     Log::Clear();
-    scratch::WriteFile(file_, "{\"c\": " + std::string(200, '[') + std::string(200, ']') + "}");
+    testsupport::WriteFile(file_, "{\"c\": " + std::string(200, '[') + std::string(200, ']') + "}");
     SettingsStore again(file_);
     EXPECT_EQ(Log::Count(LogLevel::Warning, "\"c\" is not a whole number (an array); skipped"), 1u);
     EXPECT_EQ(Log::Count(LogLevel::Warning, "[["), 0u);
@@ -134,7 +135,7 @@ TEST_F(SettingsStoreTest, NestingDeepEnoughToOverflowTheStackIsDamageNotACrash) 
 
 TEST_F(SettingsStoreTest, AFolderAtThePathIsLeftAlone) {
     fs::create_directories(file_);
-    scratch::WriteFile(file_ / "inside.txt", "mine");
+    testsupport::WriteFile(file_ / "inside.txt", "mine");
     {
         SettingsStore s(file_);
         EXPECT_TRUE(s.values().empty());
@@ -144,7 +145,7 @@ TEST_F(SettingsStoreTest, AFolderAtThePathIsLeftAlone) {
     EXPECT_EQ(Log::Count(LogLevel::Warning, "settings.json is not a file"), 1u);
     EXPECT_EQ(Log::Count(LogLevel::Warning, "is empty"), 0u);
     EXPECT_TRUE(fs::is_directory(file_));
-    EXPECT_EQ(scratch::ReadFile(file_ / "inside.txt"), "mine");
+    EXPECT_EQ(testsupport::ReadFile(file_ / "inside.txt"), "mine");
     EXPECT_EQ(FilesStartingWith("cfg").size(), 1u);
     for (const auto& e : fs::directory_iterator(file_.parent_path()))
         EXPECT_EQ(e.path().filename(), "settings.json");  // nothing moved aside, nothing left behind
@@ -154,13 +155,13 @@ TEST_F(SettingsStoreTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
     for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
                                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
         fs::create_directories(file_.parent_path());
-        scratch::WriteFile(file_, "{\"a\": 1}");
+        testsupport::WriteFile(file_, "{\"a\": 1}");
         fs::permissions(file_, mode);
         {
             SettingsStore s(file_);
             s.SetInt("a", 2);
         }
-        EXPECT_EQ(nlohmann::json::parse(scratch::ReadFile(file_)), nlohmann::json({{"a", 2}}));
+        EXPECT_EQ(nlohmann::json::parse(testsupport::ReadFile(file_)), nlohmann::json({{"a", 2}}));
         EXPECT_EQ(fs::status(file_).permissions(), mode);
     }
 }
@@ -168,7 +169,7 @@ TEST_F(SettingsStoreTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
 TEST_F(SettingsStoreTest, SecondDamagedFileGetsItsOwnAsideName) {
     fs::create_directories(file_.parent_path());
     for (int i = 0; i < 3; ++i) {
-        scratch::WriteFile(file_, "{\"a\": " + std::to_string(i));
+        testsupport::WriteFile(file_, "{\"a\": " + std::to_string(i));
         SettingsStore s(file_);
     }
     std::size_t aside = 0;
@@ -180,7 +181,7 @@ TEST_F(SettingsStoreTest, SecondDamagedFileGetsItsOwnAsideName) {
 TEST_F(SettingsStoreTest, FailedSaveKeepsValuesAndRetriesAtFlush) {
     // A plain file where the folder should be: saving cannot work until it goes.
     const fs::path blocker = dir_.path() / "blocked";
-    scratch::WriteFile(blocker, "x");
+    testsupport::WriteFile(blocker, "x");
     const fs::path file = blocker / "settings.json";
     SettingsStore s(file);
     s.SetInt("a", 1);
@@ -189,7 +190,7 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsValuesAndRetriesAtFlush) {
     EXPECT_EQ(Log::Count(LogLevel::Error, "cannot save"), 1u);  // reported once, not per change
     fs::remove(blocker);
     EXPECT_TRUE(s.Flush());
-    EXPECT_EQ(nlohmann::json::parse(scratch::ReadFile(file)), nlohmann::json({{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(nlohmann::json::parse(testsupport::ReadFile(file)), nlohmann::json({{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsXdgConfigHome) {
@@ -205,7 +206,7 @@ TEST_F(SettingsStoreTest, DefaultPathFollowsXdgConfigHome) {
         {(dir_.path() / "xdg").string(), dir_.path() / "xdg/ironlane/settings.json"},
     };
     for (const auto& c : cases) {
-        scratch::ScopedEnv env;
+        testsupport::ScopedEnv env;
         env.Set("HOME", home.string()).Set("XDG_CONFIG_HOME", c.xdg);
         {
             SettingsStore s;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "engine/render/CanvasGeometry.h"
+#include "engine/gles/CanvasGeometry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 #include "engine/ui/Slider.h"

@@ -1,2 +1,0 @@
-// The leak-checker settings of this windowed test binary.
-#include "WindowedLeakSuppressions.h"
