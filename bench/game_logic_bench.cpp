@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -72,7 +73,7 @@ double ThreadCpuUs() {
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    size_t i = std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))));
     return v[i];
 }
 
