@@ -40,6 +40,10 @@ void Level6Scene::Build(GameRun& run) {
     for (int i = 0; i < 180; ++i) run.Step();
 
     Scene& scene = run.scene();
+    // The scene holds still from here: the tank stops where it is and the game places and clears
+    // nothing, so every repetition draws the same objects.
+    if (GameObject* player = scene.Find("Player")) Freeze(player);
+    if (GameObject* gc = scene.Find("GameController")) Freeze(gc);
     const float tankZ = scene.Find("Player")->transform()->position().z;
     const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
                              "Prefab/en_ZeroFighter"};

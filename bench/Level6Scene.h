@@ -13,7 +13,8 @@ class GameRun;
 // The game's level-6 scene for the rendering benchmarks (the desktop's and the browser's): the
 // real scene driving, with 60 enemies (the four kinds), 150 shots with trails and 20 effects going
 // off again and again. Game behaviours on the added objects are switched off so the scene stays
-// the same from frame to frame; the shots are flown by Frame.
+// the same from frame to frame, the tank and the game controller stand still too (so nothing is
+// placed or cleared); the shots are flown by Frame.
 class Level6Scene {
 public:
     // Starts a game on the run (start, a skill, a moment of driving) and adds the crowd.

@@ -1,4 +1,7 @@
-// The game's own level-6 scene (Level6Scene) drawn through the window host at 540 × 1170. Reports:
+// The game's own level-6 scene (Level6Scene, which holds still) drawn through the window host at
+// 540 × 1170. Fails (exit 1) when the scene does not hold still over a run. Reports:
+//   cpu_ms      CPU milliseconds of the whole process per frame (the rasteriser's threads too):
+//               the steady figure on a shared machine,
 //   fps         frames per second of the whole frame (game step, mirroring, drawing, glFinish),
 // BENCH_SHOT=file.png saves the first measured frame.
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
@@ -45,6 +48,19 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 const Clock::time_point g_start = Clock::now();
+
+// Set when a run's scene did not hold still: the binary then exits with 1.
+bool g_failed = false;
+// The mesh instances may come and go by this share over a run (the effects' debris, while they
+// end and start again: about 1.5 % of the scene's); objects leaving the scene show as far more.
+constexpr double kInstanceDrift = 0.05;
+
+// The whole process's CPU time: the game's thread and the software rasteriser's threads.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -102,6 +118,8 @@ void BM_GameLevel6(benchmark::State& state) {
     RenderSync& sync = level.run->scene().Service<RenderSync>();
     GlesRenderer& renderer = *level.host.renderer();
     double syncMs = 0, build = 0, submit = 0, step = 0, swap = 0, finish = 0;
+    const double process0 = ProcessCpuMs();
+    int minInstances = -1, maxInstances = -1;
     double pass[RenderStats::kPassCount] = {};
     bool saved = false;
     for (auto _ : state) {
@@ -123,8 +141,20 @@ void BM_GameLevel6(benchmark::State& state) {
         build += renderer.stats().cpuBuildMs;
         submit += renderer.stats().cpuSubmitMs;
         for (int p = 0; p < RenderStats::kPassCount; ++p) pass[p] += renderer.stats().passCpuMs[p];
+        const int instances = int(renderer.stats().meshInstances);
+        if (minInstances < 0 || instances < minInstances) minInstances = instances;
+        if (instances > maxInstances) maxInstances = instances;
+    }
+    if (double(maxInstances - minInstances) > kInstanceDrift * double(maxInstances)) {
+        char msg[128];
+        std::snprintf(msg, sizeof msg, "the scene did not hold: %d to %d mesh instances", minInstances,
+                      maxInstances);
+        g_failed = true;
+        state.SkipWithError(msg);
+        return;
     }
     double n = double(state.iterations());
+    state.counters["cpu_ms"] = (ProcessCpuMs() - process0) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["sync_ms"] = syncMs / n;
     state.counters["build_ms"] = build / n;
@@ -148,4 +178,10 @@ BENCHMARK(BM_GameLevel6)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

@@ -478,14 +478,22 @@ void PlayerTankUnit::RefreshDisplay() {
         if (img_mgCursor) img_mgCursor->SetAlpha(player_MGUnit_R->now_oh > 0.0f ? 1.0f : 0.0f);
     }
     if (tools->sld_repairing) tools->sld_repairing->SetValue(nowRep / repTime);
-    if (tools->txt_repair) tools->txt_repair->SetText(engine::NumberFormat::ToString(repTime - nowRep));
+    if (tools->txt_repair && (tools->txt_repair != repTextShown_ || repTime - nowRep != repLeftShown_)) {
+        repLeftShown_ = repTime - nowRep;
+        repTextShown_ = tools->txt_repair;
+        tools->txt_repair->SetText(engine::NumberFormat::ToString(repLeftShown_));
+    }
     // The repair button's own interactable setting is what gates its presses.
     if (tools->btn_repair) tools->btn_repair->SetInteractable(isPlayerAct && now_hp < max_hp);
     if (mg_cdfill) {
         const float v = tools->mgCursor ? tools->mgCursor->value() : 0.0f;
         mg_cdfill->SetColor(engine::Color{1.0f, 1.0f - v, 1.0f - v, 1.0f});
     }
-    if (txt_hp) txt_hp->SetText(engine::NumberFormat::Format(now_hp, "#0.0"));
+    if (txt_hp && (txt_hp != hpTextShown_ || now_hp != hpShown_)) {
+        hpShown_ = now_hp;
+        hpTextShown_ = txt_hp;
+        txt_hp->SetText(engine::NumberFormat::Format(now_hp, "#0.0"));
+    }
     if (hudCanvas)
         if (const engine::Camera* cam = engine::Camera::main()) {
             const Vector3 d = cam->transform()->position() - hudCanvas->transform()->position();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,6 +177,11 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
+    // What the two HUD numbers show, so they are formatted only when they change.
+    float repLeftShown_ = std::numeric_limits<float>::quiet_NaN();
+    float hpShown_ = std::numeric_limits<float>::quiet_NaN();
+    const engine::Text* repTextShown_ = nullptr;
+    const engine::Text* hpTextShown_ = nullptr;
     // Sets the heading for a steering deflection (-1 … 1).
     void Trun(float y_angle);
     void AimGuns();

@@ -115,6 +115,8 @@ GameRun::GameRun(GameOptions options, Setup setup, bool relaunch)
     // The run's own provider, typed: its video card over the picture, its fill set by scripts.
     scene_.Service<RenderSync>().SetOverlay(
         [this](CanvasDrawList& canvas) { AdOverlay::Draw(*ads_, canvas); });
+    // A headless run that ends in no screenshot is drawn by nobody: its render world is not kept.
+    scene_.Service<RenderSync>().SetMirroring(!options_.headless || !options_.screenshotFile.empty());
     sceneInput_ = std::make_unique<SceneInputSink>(scene_, SceneInputSink::LocalAdFill(*ads_));
     if (!options_.recordFile.empty())
         recorder_ = std::make_unique<InputRecorder>(

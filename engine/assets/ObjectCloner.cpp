@@ -4,9 +4,9 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ObjectWriter.h"
-#include "engine/assets/TemplateLoader.h"
+#include "engine/assets/FieldTape.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -97,27 +97,96 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool IsRect(const Transform* t) {
+    return t && std::string_view(t->kindName()) != "Transform";
+}
+
+// Builds the copy of one object and its children, as the template loader would build them from
+// the written form: the same objects, kinds and values, with no text in between.
+class Prototype {
+public:
+    Prototype(Scene& scene, const ComponentRegistry& registry, GameObject* root)
+        : scene_(scene), registry_(registry), root_(root) {}
+
+    GameObject* Build(GameObject* original, Transform* parent) {
+        GameObject* go = scene_.CreateGameObject(original->name(), parent);
+        if (built_.empty()) built_.push_back(go);
+        go->SetTag(original->tag());
+        go->SetLayer(original->layer());
+        if (!original->activeSelf()) go->SetActive(false);
+
+        Transform* from = original->transform();
+        const auto& comps = original->components();
+        if (registry_.rectTransformFactory()) {
+            bool rect = IsRect(from) || IsRect(parent);
+            for (const auto& c : comps)
+                if (c.get() != from && registry_.IsRectRootKind(c->kindName())) rect = true;
+            if (rect) registry_.rectTransformFactory()(*go);
+        }
+        Transform* t = go->transform();
+        t->SetLocalPosition(Canon(from->localPosition()));
+        t->SetLocalRotation(FieldTape::Canonical(from->localRotation()));
+        t->SetLocalScale(Canon(from->localScale()));
+        if (IsRect(from) && IsRect(t)) {
+            tape_.Record(*from);
+            tape_.Apply(*t, nullptr);
+        }
+        for (const auto& c : comps) {
+            if (c.get() == from) continue;
+            const char* kind = c->kindName();
+            if (std::string_view(kind) == "Transform" ||
+                (IsRect(t) && std::string_view(kind) == t->kindName()))
+                throw AssetError(where(), "", std::string("a second transform (") + kind + ")");
+            Component* copy = registry_.Create(kind, *go);
+            if (!copy) throw AssetError(where(), "", std::string("unknown component kind \"") + kind + "\"");
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled())
+                if (auto* cb = dynamic_cast<Behaviour*>(copy)) cb->SetEnabled(false);
+            tape_.Record(*c);
+            tape_.Apply(*copy, c.get());
+        }
+        for (Transform* child : from->children()) Build(child->gameObject(), t);
+        return go;
+    }
+
+    void Abandon() {
+        for (GameObject* go : built_) {
+            go->SetActive(false);
+            scene_.Destroy(go);
+        }
+        built_.clear();
+    }
+
+private:
+    static Vector3 Canon(Vector3 v) {
+        return {FieldTape::Canonical(v.x), FieldTape::Canonical(v.y), FieldTape::Canonical(v.z)};
+    }
+
+    std::string where() const { return "copy of " + root_->path(); }
+
+    Scene& scene_;
+    const ComponentRegistry& registry_;
+    GameObject* root_;
+    std::vector<GameObject*> built_;
+    // One tape for every clone: its storage is kept from copy to copy.
+    static inline thread_local FieldTape tape_;
+};
+
+}  // namespace
+
 GameObject* ObjectCloner::Copy(GameObject* original, Transform* parent, const ComponentRegistry& registry,
                                const Vector3* position, const Quaternion* rotation) {
     if (!original) throw AssetError("nothing to copy");
     Scene& scene = *original->scene();
-    ObjectWriter::Options wo;
-    wo.exactRotations = true;
-    wo.refNamer = [](GameObject*) { return Json(nullptr); };  // references are copied directly below
-    Json node = ObjectWriter::Write(original, wo);
-
-    TemplateLoader::Options lo;
-    lo.resolveRefs = false;
-    lo.checkResources = false;
-    lo.defaultName = original->name();
-    TemplateLoader loader(scene, registry, nullptr, "copy of " + original->path(), lo);
+    Prototype prototype(scene, registry, original);
     GameObject* copy = nullptr;
     {
         ConstructionScope scope(scene);
         try {
-            copy = loader.Build(node, "", parent);
+            copy = prototype.Build(original, parent);
         } catch (...) {
-            loader.Abandon();
+            prototype.Abandon();
             throw;
         }
         std::vector<std::pair<GameObject*, GameObject*>> pairs;

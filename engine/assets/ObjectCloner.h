@@ -9,10 +9,11 @@ class GameObject;
 class Transform;
 
 // Copies a live subtree: every object with its name, tag, layer, active flag, local pose and
-// components, whose fields are copied through Reflect (written in the template form and read back,
-// rotations exactly). References to objects inside the subtree point to their copies; references
-// outside it are kept. State that a component does not list in Reflect is not copied. An active
-// copy gets Awake and OnEnable inside the call. Every component kind must be in the registry.
+// components, whose fields are copied through Reflect in memory (a FieldTape: the values the
+// template form would give back, rotations exactly, with no text in between). References to objects inside
+// the subtree point to their copies; references outside it are kept. State that a component does not list in
+// Reflect is not copied. An active copy gets Awake and OnEnable inside the call. Every component kind must be
+// in the registry.
 class ObjectCloner {
 public:
     // Throws AssetError (a kind missing from the registry, say).

@@ -32,9 +32,13 @@ float SoundMixer::DbToGain(float db) {
 }
 
 void SoundMixer::Submit(const MixerState& state) {
-    MixerState copy = state;  // copied outside the lock; the old snapshot dies on this thread too
+    // Copied outside the lock into storage kept from frame to frame (the three snapshots trade
+    // places, so a steady game copies without allocating); an old snapshot's clips are let go
+    // here, on this thread.
+    spare_.voices.assign(state.voices.begin(), state.voices.end());
+    spare_.groupDb.assign(state.groupDb.begin(), state.groupDb.end());
     std::lock_guard<std::mutex> lock(mutex_);
-    std::swap(pending_, copy);
+    std::swap(pending_, spare_);
     hasPending_ = true;
 }
 

@@ -63,6 +63,7 @@ private:
     bool hasPending_ = false;
     std::vector<Report> reports_;
     int64_t rendered_ = 0;
+    MixerState spare_;  // the submitting thread's: the next snapshot is copied into it
 
     // Audio thread only.
     MixerState current_;

@@ -89,14 +89,20 @@ void RenderSync::Sync() {
     const double start = ThreadCpuMs();
     const float now = static_cast<float>(scene_.time().time());
     world_.SetTime(now);
-    for (MeshRenderer* m : meshes_) m->SyncPose(*this);
-    for (TrailRenderer* t : trails_) t->SyncTrail(*this, now);
-    for (SpriteRenderer* s : sprites_) s->SyncPose(*this);
+    if (mirroring_) {
+        for (MeshRenderer* m : meshes_) m->SyncPose(*this);
+        for (TrailRenderer* t : trails_) t->SyncTrail(*this, now);
+        for (SpriteRenderer* s : sprites_) s->SyncPose(*this);
+    }
     // Effects run on game time, once per frame even if a screenshot syncs the frame again.
     const int64_t frame = scene_.time().frameCount();
     if (frame != lastParticleFrame_) {
         lastParticleFrame_ = frame;
         world_.StepParticles(static_cast<float>(scene_.time().deltaTime()));
+    }
+    if (!mirroring_) {
+        lastSyncMs_ = ThreadCpuMs() - start;
+        return;
     }
     SyncCamera();
     SyncEnvironment();

@@ -38,8 +38,17 @@ public:
     void Sync();
     // Who writes the canvases on each Sync (the UI's builder); nullptr, the default, leaves them
     // empty (headless: nobody draws them).
-    void SetCanvasSource(CanvasSource* source) { canvasSource_ = source; }
+    // Someone who draws the canvas draws the rest too: a source turns the mirroring on.
+    void SetCanvasSource(CanvasSource* source) {
+        canvasSource_ = source;
+        if (source) mirroring_ = true;
+    }
     CanvasSource* canvasSource() const { return canvasSource_; }
+    // Off, Sync only steps the effects (they run on game time, and an effect that has ended ends
+    // its object): a run that nobody watches draws nothing, so poses, trails, the camera and the
+    // canvas are not mirrored. On by default, and once a canvas source is set.
+    void SetMirroring(bool on) { mirroring_ = on; }
+    bool mirroring() const { return mirroring_; }
     // The render target's size in pixels; by default the engine's Screen size.
     void SetViewport(int width, int height);
     // Adds to the overlay's draw list after the UI, so it lies above everything (the app draws
@@ -78,6 +87,7 @@ private:
     void SyncEnvironment();
 
     Scene& scene_;
+    bool mirroring_ = true;
     RenderWorld world_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<TrailRenderer*> trails_;

@@ -14,6 +14,8 @@ void Trail::AddPoint(Vector3 position, float now) {
             return;
         }
     }
+    // Room for a ribbon's usual length at once, not a doubling at every few points.
+    if (points.capacity() == 0) points.reserve(kInitialPoints);
     points.push_back({position, now});
 }
 

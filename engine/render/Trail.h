@@ -17,7 +17,8 @@ struct TrailPoint {
 // The newest point is drawn at `color` and `width`; a point `lifetime` seconds old is fully
 // transparent (and `endWidthScale` times as wide).
 struct Trail {
-    std::vector<TrailPoint> points;  // oldest first
+    static constexpr size_t kInitialPoints = 32;  // room taken at the first point
+    std::vector<TrailPoint> points;               // oldest first
     float lifetime = 0.25f;
     float width = 0.15f;
     float endWidthScale = 1.0f;

@@ -29,16 +29,34 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+namespace {
+// Moves on whenever any object is switched on or off or any transform changes parent: every cached
+// answer of activeInHierarchy older than it is worked out again.
+uint64_t g_hierarchyVersion = 1;
+}  // namespace
+
+void GameObject::HierarchyChanged() {
+    ++g_hierarchyVersion;
+}
+
 bool GameObject::activeInHierarchy() const {
+    if (activeVersion_ == g_hierarchyVersion) return activeCached_;
+    bool active = true;
     for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+        if (!t->gameObject()->activeSelf_) {
+            active = false;
+            break;
+        }
+    activeCached_ = active;
+    activeVersion_ = g_hierarchyVersion;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     OnHierarchyActiveMaybeChanged(was);
 }
 
@@ -83,6 +101,7 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     t->children_ = std::move(old->children_);
     for (Transform* c : t->children_) c->parent_ = t.get();
     transform_ = t.get();
+    HierarchyChanged();
     components_[0] = std::move(t);
     transform_->MarkDirty();
 }

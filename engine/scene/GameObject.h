@@ -69,6 +69,8 @@ private:
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void SetupAdded(Component* c);
     void ReplaceTransformWith(std::unique_ptr<Transform> t);
+    // Every object's cached activeInHierarchy is out of date (a switch or a change of parent).
+    static void HierarchyChanged();
 
     Scene* scene_;
     std::string name_;
@@ -78,6 +80,9 @@ private:
     bool destroyQueued_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // activeInHierarchy as last worked out, and the hierarchy version it holds for.
+    mutable uint64_t activeVersion_ = 0;
+    mutable bool activeCached_ = true;
 };
 
 template <class T>

@@ -46,6 +46,10 @@ Object::~Object() {
     FreeSlots().push_back(slot_);
 }
 
+uint64_t Object::createdCount() {
+    return g_nextInstanceId - 1;
+}
+
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     auto& slots = Slots();
     if (slot == 0 || slot >= slots.size()) return nullptr;

@@ -21,6 +21,9 @@ public:
 
     // Resolves a slot and generation to the live object, or nullptr.
     static Object* Resolve(uint32_t slot, uint32_t generation);
+    // How many objects and components have been made since the program started (lets a caller
+    // tell the frames that made something new from those that did not).
+    static uint64_t createdCount();
 
 private:
     uint32_t slot_ = 0;

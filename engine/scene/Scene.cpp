@@ -18,6 +18,30 @@ void CollectBehaviours(GameObject* go, std::vector<Handle<Behaviour>>& out) {
 }
 }  // namespace
 
+// Lends the next free TreeScratch, emptied, for the length of one walk.
+class Scene::ScratchLease {
+public:
+    explicit ScratchLease(Scene& s) : scene_(s) {
+        if (scene_.scratchDepth_ == scene_.scratch_.size())
+            scene_.scratch_.push_back(std::make_unique<TreeScratch>());
+        lists_ = scene_.scratch_[scene_.scratchDepth_++].get();
+        lists_->tree.clear();
+        lists_->behaviours.clear();
+    }
+    ~ScratchLease() {
+        lists_->tree.clear();
+        lists_->behaviours.clear();
+        --scene_.scratchDepth_;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    TreeScratch& operator*() const { return *lists_; }
+
+private:
+    Scene& scene_;
+    TreeScratch* lists_;
+};
+
 Scene::Scene() : tasks_(time_) {
     if (!g_current) g_current = this;
 }
@@ -116,9 +140,10 @@ void Scene::Activate(GameObject* root) {
 }
 
 void Scene::ActivateTree(GameObject* go) {
-    std::vector<Handle<GameObject>> tree;
+    ScratchLease lease(*this);
+    std::vector<Handle<GameObject>>& tree = (*lease).tree;
     CollectTree(go, tree);
-    std::vector<Handle<Behaviour>> bs;
+    std::vector<Handle<Behaviour>>& bs = (*lease).behaviours;
     for (auto& h : tree) {
         GameObject* o = h.get();
         if (!o || !o->activeInHierarchy()) continue;
@@ -138,9 +163,10 @@ void Scene::ActivateTree(GameObject* go) {
 }
 
 void Scene::DeactivateTree(GameObject* go) {
-    std::vector<Handle<GameObject>> tree;
+    ScratchLease lease(*this);
+    std::vector<Handle<GameObject>>& tree = (*lease).tree;
     CollectTree(go, tree);
-    std::vector<Handle<Behaviour>> bs;
+    std::vector<Handle<Behaviour>>& bs = (*lease).behaviours;
     for (auto& h : tree) {
         GameObject* o = h.get();
         if (!o) continue;
@@ -165,7 +191,8 @@ void Scene::Destroy(Object* object, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->destroyQueued_) return;
         // The whole subtree is on its way out: none of it ticks or is found any more.
-        std::vector<Handle<GameObject>> tree;
+        ScratchLease lease(*this);
+        std::vector<Handle<GameObject>>& tree = (*lease).tree;
         CollectTree(go, tree);
         for (auto& h : tree) h.get()->destroyQueued_ = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -191,9 +218,10 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyNow(GameObject* go) {
-    std::vector<Handle<GameObject>> tree;
+    ScratchLease lease(*this);
+    std::vector<Handle<GameObject>>& tree = (*lease).tree;
     CollectTree(go, tree);
-    std::vector<Handle<Behaviour>> bs;
+    std::vector<Handle<Behaviour>>& bs = (*lease).behaviours;
     for (auto& h : tree) {
         if (GameObject* o = h.get()) {
             o->destroyQueued_ = true;
@@ -223,6 +251,7 @@ void Scene::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
         o->transform()->children_.clear();
         o->transform()->parent_ = nullptr;
+        GameObject::HierarchyChanged();
         auto pos =
             std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) {
@@ -308,7 +337,10 @@ void Scene::RunPhase(FramePhase phase) {
 
 void Scene::RunStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Handle<Behaviour>> batch;
+    // The two lists trade places, so neither grows again once both have room (a Start that runs
+    // this again, nested, just gets a list of its own).
+    std::vector<Handle<Behaviour>> batch = std::move(startBatch_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (auto& h : batch) {
         Behaviour* b = h.get();
@@ -320,6 +352,8 @@ void Scene::RunStarts() {
         b->started_ = true;
         b->Start();
     }
+    batch.clear();
+    startBatch_ = std::move(batch);
 }
 
 template <class Fn>

@@ -110,12 +110,22 @@ private:
         Handle<Object> target;
         double when;
     };
+    // Working lists of a tree walk, kept from walk to walk so that spawning and despawning do not
+    // touch the heap; one per level of nesting (an Awake may switch on another tree).
+    struct TreeScratch {
+        std::vector<Handle<GameObject>> tree;
+        std::vector<Handle<Behaviour>> behaviours;
+    };
+    class ScratchLease;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursHoles_ = false;
     std::vector<Handle<Behaviour>> pendingStart_;
+    std::vector<Handle<Behaviour>> startBatch_;  // RunStarts' working list, kept for its storage
+    std::vector<std::unique_ptr<TreeScratch>> scratch_;
+    size_t scratchDepth_ = 0;
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<System> systems_;

@@ -46,14 +46,17 @@ void Canvas::ActiveCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (GameObject* root : scene.roots()) {
         if (!root->activeSelf() || root->isQueuedForDestroy()) continue;
-        for (Canvas* c : root->GetComponents<Canvas>()) {
-            if (!c->enabled() || c->worldSpace()) continue;
+        for (const auto& component : root->components()) {
+            auto* c = dynamic_cast<Canvas*>(component.get());
+            if (!c || !c->enabled() || c->worldSpace()) continue;
             c->Refresh();
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
+    // A stable insertion sort: a handful of canvases, and no buffer as stable_sort takes.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder_ < out[j - 1]->sortingOrder_; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::WorldCanvases(Scene& scene, std::vector<Canvas*>& out) {

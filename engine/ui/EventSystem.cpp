@@ -21,8 +21,23 @@ bool Receives(H* h) {
 template <class H, class Fn>
 bool Execute(GameObject* go, Fn fn) {
     if (!go) return false;
+    // The handlers are listed before any is called (a handler may add or remove components);
+    // an object has only a few, so the list lives on the stack.
+    constexpr size_t kOnStack = 8;
+    H* onStack[kOnStack];
+    size_t n = 0;
+    std::vector<H*> more;
+    for (const auto& c : go->components()) {
+        H* h = dynamic_cast<H*>(c.get());
+        if (!h) continue;
+        if (n < kOnStack)
+            onStack[n++] = h;
+        else
+            more.push_back(h);
+    }
     bool any = false;
-    for (H* h : go->GetComponents<H>()) {
+    for (size_t i = 0; i < n + more.size(); ++i) {
+        H* h = i < n ? onStack[i] : more[i - n];
         // Checked at each call: an earlier handler may have switched this one off.
         if (!Receives(h)) continue;
         fn(*h);
@@ -33,8 +48,8 @@ bool Execute(GameObject* go, Fn fn) {
 
 template <class H>
 bool HasHandler(const GameObject* go) {
-    for (H* h : go->GetComponents<H>())
-        if (Receives(h)) return true;
+    for (const auto& c : go->components())
+        if (H* h = dynamic_cast<H*>(c.get()); h && Receives(h)) return true;
     return false;
 }
 
@@ -209,10 +224,12 @@ void EventSystem::Release() {
 
 void EventSystem::UpdateHover(GameObject* target) {
     if (target == enter_.get() && (target || hovered_.empty())) return;
-    std::vector<GameObject*> chain;
+    // Working lists kept for their storage (taken, so that a nested call gets lists of its own).
+    std::vector<GameObject*> chain = std::move(chainScratch_), old = std::move(oldScratch_);
+    chain.clear();
+    old.clear();
     for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
         chain.push_back(t->gameObject());
-    std::vector<GameObject*> old;
     for (const Handle<GameObject>& h : hovered_)
         if (GameObject* go = h.get()) old.push_back(go);
 
@@ -226,6 +243,8 @@ void EventSystem::UpdateHover(GameObject* target) {
     for (GameObject* go : chain)
         if (!Contains(old, go))
             Execute<IPointerEnterHandler>(go, [this](IPointerEnterHandler& h) { h.OnPointerEnter(Data()); });
+    chainScratch_ = std::move(chain);
+    oldScratch_ = std::move(old);
 }
 
 }  // namespace engine

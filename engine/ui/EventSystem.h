@@ -52,7 +52,8 @@ private:
     bool pressed_ = false;
     PointerEventData data_;
     Handle<GameObject> enter_, press_, rawPress_, drag_;
-    std::vector<Handle<GameObject>> hovered_;  // the entered object and its ancestors, child first
+    std::vector<Handle<GameObject>> hovered_;             // the entered object and its ancestors, child first
+    std::vector<GameObject*> chainScratch_, oldScratch_;  // UpdateHover's working lists
     mutable std::vector<Canvas*> canvases_;
 };
 

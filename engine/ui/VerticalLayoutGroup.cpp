@@ -15,7 +15,8 @@ void VerticalLayoutGroup::Awake() {
 void VerticalLayoutGroup::LayoutNow() {
     auto* self = dynamic_cast<RectTransform*>(transform());
     if (!self) return;
-    std::vector<RectTransform*> items;
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (Transform* c : self->children()) {
         auto* rc = dynamic_cast<RectTransform*>(c);
         if (rc && rc->gameObject()->activeSelf() && !rc->gameObject()->isQueuedForDestroy())

@@ -1,8 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/scene/Behaviour.h"
 #include "engine/text/TextAlign.h"
 
 namespace engine {
+
+class RectTransform;
 
 // Stacks the active child rectangles from the top of this rectangle down: padding around, spacing
 // between, the block placed by childAlignment. With newestFirst the last child (the newest) goes
@@ -26,6 +30,9 @@ public:
     void OnEnable() override { LayoutNow(); }
     void LateUpdate() override { LayoutNow(); }
     void Reflect(FieldVisitor& v) override;
+
+private:
+    std::vector<RectTransform*> items_;  // the children being stacked, kept for its storage
 };
 
 }  // namespace engine

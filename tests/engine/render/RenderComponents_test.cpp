@@ -21,6 +21,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
 namespace {
@@ -165,6 +166,31 @@ TEST_F(RenderComponentsTest, EffectPlaysOnGameTimeThenDestroysItsObject) {
     scene.time().SetTimeScale(1.0f);
     Frames(60);  // the longest spark lives 0.5 s
     EXPECT_FALSE(alive);
+}
+
+// A run nobody draws keeps no pictures: poses are not mirrored, but effects still run on game
+// time and end their objects; a canvas source (someone draws) switches the mirroring back on.
+TEST_F(RenderComponentsTest, UnwatchedRunStillEndsItsEffectsButMirrorsNoPoses) {
+    RenderSync& sync = scene.Service<RenderSync>();
+    sync.SetMirroring(false);
+    GameObject* tank = scene.CreateGameObject("tank");
+    auto* mesh = tank->AddComponent<MeshRenderer>();
+    GameObject* fx = scene.CreateGameObject("BulletImpactMetalEffect");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->preset = "Sparks";
+    ps->Play();
+    Handle<GameObject> alive(fx);
+    tank->transform()->SetPosition({3, 0, 10});
+    Frames(60);
+    EXPECT_FALSE(alive);
+    ASSERT_NE(world().mesh(mesh->handle()), nullptr);
+    EXPECT_NEAR(world().mesh(mesh->handle())->world.translation().x, 0.0f, 1e-5f);
+
+    sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
+    EXPECT_TRUE(sync.mirroring());
+    Frames(1);
+    EXPECT_NEAR(world().mesh(mesh->handle())->world.translation().x, 3.0f, 1e-5f);
+    sync.SetCanvasSource(nullptr);
 }
 
 TEST_F(RenderComponentsTest, EffectSwitchedOffWithItsCarrierDoesNotPlayAgain) {
