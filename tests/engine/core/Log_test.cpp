@@ -74,6 +74,38 @@ TEST_F(LogTest, MemoryKeepsOnlyTheLatestLines) {
     EXPECT_EQ(entries.back().message, "line " + std::to_string(Log::kMaxLines + 4));
 }
 
+// Long and short lines, far more text than the memory log first takes room for: its texts move
+// and its room grows under the kept lines, which must still read back exactly, oldest first.
+TEST_F(LogTest, KeptLinesReadBackExactlyWhileTheirTextMovesAndGrows) {
+    auto message = [](std::size_t i) {
+        std::string m = "line " + std::to_string(i) + " 炮弹 ";
+        m.append(i % 7 == 0 ? 900 : i % 97, static_cast<char>('a' + i % 26));
+        return m;
+    };
+    const std::size_t total = 3 * Log::kMaxLines + 123;
+    for (std::size_t i = 0; i < total; ++i) Log::Write(i % 3 ? LogLevel::Info : LogLevel::Debug, message(i));
+    const auto entries = Log::entries();
+    ASSERT_EQ(entries.size(), Log::kMaxLines);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::size_t i = total - Log::kMaxLines + k;
+        ASSERT_EQ(entries[k].message, message(i)) << k;
+        ASSERT_EQ(entries[k].level, i % 3 ? LogLevel::Info : LogLevel::Debug) << k;
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Info, "line " + std::to_string(total - 1) + " "), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "line 5 "), 0u);  // long gone
+}
+
+// A message is its bytes, by length: a view into a longer text, and a NUL inside, are kept as given.
+TEST_F(LogTest, AMessageIsTakenByItsLength) {
+    const std::string text = "hit enemy here";
+    Log::Info(std::string_view(text).substr(0, 3));
+    Log::Info(std::string_view("a\0b", 3));
+    const auto entries = Log::entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].message, "hit");
+    EXPECT_EQ(entries[1].message, std::string("a\0b", 3));
+}
+
 TEST_F(LogTest, AppendsUtf8TextToFileAndMakesTheFolder) {
     const fs::path file = dir_.path() / "a" / "b" / "ironlane.log";
     Log::SetFilePath(file);
