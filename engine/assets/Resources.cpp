@@ -194,12 +194,22 @@ std::string Resources::TemplateFile(std::string_view path) {
 GameObject* Resources::Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
                              const Quaternion* rotation) {
     CachedTemplate& t = Cached(path);
+    if (t.prototype) {
+        if (&t.prototype->registry() == &registry())
+            return t.prototype->Instantiate(scene, parent, position, rotation);
+        t.prototype.reset();  // made with other component kinds: read the file again
+    }
     std::string stem =
         std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     TemplateLoader::Options options;
     options.defaultName = stem;
-    return TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position, rotation,
-                                       options);
+    auto record = std::make_unique<TemplatePrototype>(t.file, registry());
+    options.record = record.get();
+    GameObject* go = TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position,
+                                                 rotation, options);
+    // A hook of the new instance may have made another one, and kept its record already.
+    if (record->sealed() && !t.prototype) t.prototype = std::move(record);
+    return go;
 }
 
 GameObject* Resources::InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent) {

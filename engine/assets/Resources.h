@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>  // the cached templates hold their documents
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/JsonFormat.h"
+#include "engine/assets/TemplatePrototype.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
@@ -74,7 +76,9 @@ public:
 
     // Builds an instance of a template below `parent` (Awake and OnEnable run inside the call for an
     // active template). The instance carries the template's name; its pose is the template's local
-    // pose, or the given world pose. Throws AssetError.
+    // pose, or the given world pose. The first instance is read from the template's JSON, which
+    // records the template as it reads; every later one is built from that record in memory, the
+    // same objects with the same values. Throws AssetError.
     GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent = nullptr);
     GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent, Vector3 position,
                                    Quaternion rotation);
@@ -91,6 +95,8 @@ private:
     struct CachedTemplate {
         Json json;
         std::string file;
+        // The template as its first instance read it: later instances are built from it.
+        std::unique_ptr<TemplatePrototype> prototype;
     };
     CachedTemplate& Cached(std::string_view path);
     GameObject* Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
