@@ -195,8 +195,10 @@ GameObject* Resources::Build(std::string_view path, Scene& scene, Transform* par
                              const Quaternion* rotation) {
     CachedTemplate& t = Cached(path);
     if (t.prototype) {
-        if (&t.prototype->registry() == &registry())
+        if (&t.prototype->registry() == &registry()) {
+            ++recordedInstances_;
             return t.prototype->Instantiate(scene, parent, position, rotation);
+        }
         t.prototype.reset();  // made with other component kinds: read the file again
     }
     std::string stem =

@@ -72,6 +72,8 @@ public:
     std::string TemplateFile(std::string_view path);
     // How many template files have been parsed (the cache keeps it low).
     size_t templateParses() const { return templateParses_; }
+    // How many instances have been built from a template's record instead of its JSON.
+    size_t recordedInstances() const { return recordedInstances_; }
     void ClearCache() { templates_.clear(); }
 
     // Builds an instance of a template below `parent` (Awake and OnEnable run inside the call for an
@@ -107,6 +109,7 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> kinds_;
     std::map<std::string, CachedTemplate, std::less<>> templates_;
     size_t templateParses_ = 0;
+    size_t recordedInstances_ = 0;
 };
 
 }  // namespace engine
