@@ -72,6 +72,7 @@ std::vector<fs::path> Resources::RootsFor(const fs::path& assetsDir) {
 void Resources::SetRoots(std::vector<fs::path> roots) {
     roots_ = std::move(roots);
     templates_.clear();
+    found_.clear();
 }
 
 const ComponentRegistry& Resources::registry() const {
@@ -80,6 +81,7 @@ const ComponentRegistry& Resources::registry() const {
 
 void Resources::RegisterKind(std::string kind, std::vector<std::string> extensions) {
     kinds_[std::move(kind)] = std::move(extensions);
+    found_.clear();
 }
 
 std::vector<std::string> Resources::ExtensionsOf(std::string_view kind) const {
@@ -163,8 +165,11 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
 }
 
 bool Resources::ExistsOrLog(std::string_view path, std::string_view kind) const {
+    auto known = found_.find(kind);
+    if (known != found_.end() && known->second.find(path) != known->second.end()) return true;
     try {
         Resolve(path, kind);
+        found_[std::string(kind)].emplace(path);
         return true;
     } catch (const AssetError& e) {
         Log::Error(e.what());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>  // the cached templates hold their documents
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,9 @@ public:
     std::optional<std::filesystem::path> Find(std::string_view path, std::string_view kind) const;
     bool Exists(std::string_view path, std::string_view kind) const { return Find(path, kind).has_value(); }
     // The same for a resource the game counts on: a bad or missing one is logged as an error
-    // saying why (not found, a folder in its place, leads outside the assets folder).
+    // saying why (not found, a folder in its place, leads outside the assets folder). A resource
+    // found once is taken as there from then on (enemies ask for their effect's template each
+    // time one is made), until the roots or kinds change.
     bool ExistsOrLog(std::string_view path, std::string_view kind) const;
 
     // A template's JSON, read and parsed on first use and cached. Throws AssetError.
@@ -108,6 +111,8 @@ private:
     const ComponentRegistry* registry_ = nullptr;
     std::map<std::string, std::vector<std::string>, std::less<>> kinds_;
     std::map<std::string, CachedTemplate, std::less<>> templates_;
+    // The resources ExistsOrLog has found, by kind.
+    mutable std::map<std::string, std::set<std::string, std::less<>>, std::less<>> found_;
     size_t templateParses_ = 0;
     size_t recordedInstances_ = 0;
 };
