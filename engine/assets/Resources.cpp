@@ -72,6 +72,7 @@ std::vector<fs::path> Resources::RootsFor(const fs::path& assetsDir) {
 void Resources::SetRoots(std::vector<fs::path> roots) {
     roots_ = std::move(roots);
     templates_.clear();
+    ++cacheGeneration_;
     found_.clear();
 }
 
@@ -212,10 +213,14 @@ GameObject* Resources::Build(std::string_view path, Scene& scene, Transform* par
     options.defaultName = stem;
     auto record = std::make_unique<TemplatePrototype>(t.file, registry());
     options.record = record.get();
+    const uint64_t generation = cacheGeneration_;
     GameObject* go = TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position,
                                                  rotation, options);
-    // A hook of the new instance may have made another one, and kept its record already.
-    if (record->sealed() && !t.prototype) t.prototype = std::move(record);
+    // Looked up again: the new instance's hooks ran, and may have made another instance (which kept
+    // its record already) or emptied the cache (the record then is of a file no longer held).
+    auto it = templates_.find(path);
+    if (record->sealed() && generation == cacheGeneration_ && it != templates_.end() && !it->second.prototype)
+        it->second.prototype = std::move(record);
     return go;
 }
 

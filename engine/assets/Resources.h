@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -77,7 +78,10 @@ public:
     size_t templateParses() const { return templateParses_; }
     // How many instances have been built from a template's record instead of its JSON.
     size_t recordedInstances() const { return recordedInstances_; }
-    void ClearCache() { templates_.clear(); }
+    void ClearCache() {
+        templates_.clear();
+        ++cacheGeneration_;
+    }
 
     // Builds an instance of a template below `parent` (Awake and OnEnable run inside the call for an
     // active template). The instance carries the template's name; its pose is the template's local
@@ -115,6 +119,7 @@ private:
     mutable std::map<std::string, std::set<std::string, std::less<>>, std::less<>> found_;
     size_t templateParses_ = 0;
     size_t recordedInstances_ = 0;
+    uint64_t cacheGeneration_ = 0;  // counts the times the cache was emptied
 };
 
 }  // namespace engine
