@@ -20,7 +20,7 @@ TaskFrameStore::~TaskFrameStore() {
     for (std::size_t c = 0; c < kClasses; ++c) {
         while (Spare* s = heads_[c]) {
             heads_[c] = s->next;
-            ::operator delete(s, ClassBytes(c));
+            ::operator delete(s);
         }
     }
 }
@@ -43,7 +43,7 @@ void* TaskFrameStore::Take(std::size_t bytes) {
 void TaskFrameStore::Give(void* frame, std::size_t bytes) noexcept {
     if (!frame) return;
     if (bytes == 0 || bytes > kLargest) {
-        ::operator delete(frame, bytes);
+        ::operator delete(frame);
         return;
     }
     const std::size_t c = ClassOf(bytes);
@@ -57,7 +57,7 @@ void TaskFrameStore::Give(void* frame, std::size_t bytes) noexcept {
             return;
         }
     }
-    ::operator delete(frame, ClassBytes(c));
+    ::operator delete(frame);
 }
 
 std::size_t TaskFrameStore::spareCount() {
@@ -82,7 +82,8 @@ void* TaskFrameStore::TakeFrame(std::size_t bytes) {
 
 void TaskFrameStore::GiveFrame(void* frame, std::size_t bytes) noexcept {
 #ifdef IRONLANE_POOL_PLAIN_NEW
-    ::operator delete(frame, bytes);
+    (void)bytes;
+    ::operator delete(frame);
 #else
     global().Give(frame, bytes);
 #endif

@@ -197,8 +197,8 @@ TEST_F(AnimationTest, EventsFireOncePerPassAtTheirTime) {
 // More receivers on one object than the event keeps on the stack: each still gets the event once.
 TEST_F(AnimationTest, AnEventReachesEveryReceiverOfTheObject) {
     Animation* a = MakeAnimated();
-    std::vector<Listener*> listeners;
-    for (int i = 0; i < 11; ++i) listeners.push_back(go->AddComponent<Listener>());
+    std::vector<Listener*> listeners(11);
+    for (Listener*& l : listeners) l = go->AddComponent<Listener>();
     a->AddClip(Clip("once", 1.0f, WrapMode::Once));
     ASSERT_TRUE(a->AddEvent("once", 0.0f, "Start"));
     go->SetActive(true);

@@ -137,8 +137,8 @@ TEST_F(SpawnPoolTest, ARunCanChooseWhetherDespawnedInstancesComeBack) {
 // the back many times over (its storage moves its unread part forward instead of growing).
 TEST_F(SpawnPoolTest, TheOldestDespawnedComesBackFirstThroughManyRoundsOfReuse) {
     SpawnPool::SetReuseInstances(true);
-    std::vector<GameObject*> all;
-    for (int i = 0; i < 40; ++i) all.push_back(Spawn());
+    std::vector<GameObject*> all(40);
+    for (GameObject*& go : all) go = Spawn();
     std::vector<GameObject*> waiting;  // the order the pool must hand them out in
     auto despawn = [&](GameObject* go) {
         pool.Despawn(go);
