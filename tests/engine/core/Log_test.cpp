@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -82,14 +83,20 @@ TEST_F(LogTest, KeptLinesReadBackExactlyWhileTheirTextMovesAndGrows) {
         m.append(i % 7 == 0 ? 900 : i % 97, static_cast<char>('a' + i % 26));
         return m;
     };
+    auto level = [](std::size_t i) { return i % 3 ? LogLevel::Info : LogLevel::Debug; };
     const std::size_t total = 3 * Log::kMaxLines + 123;
-    for (std::size_t i = 0; i < total; ++i) Log::Write(i % 3 ? LogLevel::Info : LogLevel::Debug, message(i));
-    const auto entries = Log::entries();
-    ASSERT_EQ(entries.size(), Log::kMaxLines);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const std::size_t i = total - Log::kMaxLines + k;
-        ASSERT_EQ(entries[k].message, message(i)) << k;
-        ASSERT_EQ(entries[k].level, i % 3 ? LogLevel::Info : LogLevel::Debug) << k;
+    for (std::size_t i = 0; i < total; ++i) {
+        Log::Write(level(i), message(i));
+        // Checked all along: each move of the texts must leave every kept line intact.
+        if ((i + 1) % 1500 != 0 && i + 1 != total) continue;
+        const auto entries = Log::entries();
+        const std::size_t kept = std::min(i + 1, Log::kMaxLines);
+        ASSERT_EQ(entries.size(), kept);
+        for (std::size_t k = 0; k < kept; ++k) {
+            const std::size_t n = i + 1 - kept + k;
+            ASSERT_EQ(entries[k].message, message(n)) << "after " << i + 1 << " lines, kept line " << k;
+            ASSERT_EQ(entries[k].level, level(n)) << k;
+        }
     }
     EXPECT_EQ(Log::Count(LogLevel::Info, "line " + std::to_string(total - 1) + " "), 1u);
     EXPECT_EQ(Log::Count(LogLevel::Info, "line 5 "), 0u);  // long gone
