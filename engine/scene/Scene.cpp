@@ -274,8 +274,14 @@ void Scene::FlushDestroyed() {
         }
     }
     // OnDestroy hooks may queue more; keep flushing until the queue is empty.
+    // The batch's storage is kept from frame to frame (and handed back to the queue), unless a
+    // hook flushes again from inside this flush.
+    std::vector<Handle<Object>> nested;
+    std::vector<Handle<Object>>& batch = flushing_ ? nested : destroyBatch_;
+    const bool outer = !flushing_;
+    flushing_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<Handle<Object>> batch;
+        batch.clear();
         batch.swap(destroyQueue_);
         for (auto& h : batch) {
             Object* o = h.get();
@@ -286,6 +292,8 @@ void Scene::FlushDestroyed() {
                 DestroyComponentNow(c);
         }
     }
+    batch.clear();
+    if (outer) flushing_ = false;
     if (behavioursHoles_) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
         for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int>(i);
