@@ -1,0 +1,162 @@
+#include "engine/gles/GlWarmUp.h"
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include <EGL/egl.h>
+#endif
+
+#include "engine/gles/GlesRenderer.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The picture of the hidden draw: a few pixels are enough for every variant to be needed.
+constexpr int kWarmPixels = 8;
+
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (ext && std::strcmp(ext, name) == 0) return true;
+    }
+    return false;
+}
+
+// A world that needs every program the renderer has, in each blend mode it draws them with:
+// lit shapes that cast and take shadows (opaque, see-through, glowing, unlit), the sky, a trail,
+// particles of both blends, a sprite, the vignette, a world-space canvas and the screen's
+// canvas with an image, a mesh and a line of text.
+void BuildWarmWorld(RenderWorld& w) {
+    RenderCamera& cam = w.camera();
+    cam.position = {0.0f, 4.0f, -8.0f};
+    cam.rotation = Quaternion::Euler(20.0f, 0.0f, 0.0f);
+    cam.pixelWidth = kWarmPixels;
+    cam.pixelHeight = kWarmPixels;
+    w.environment().vignette.intensity = 0.4f;
+
+    const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
+    for (int k = 0; k < kPrimitiveKindCount; ++k)
+        for (int b = 0; b < 3; ++b)
+            for (bool unlit : {false, true}) {
+                MeshInstance m;
+                m.kind = static_cast<PrimitiveKind>(k);
+                m.world = Matrix4::Translate({float(k) - 2.5f, float(b) * 0.5f, unlit ? 1.0f : 0.0f});
+                m.material.color = {0.6f, 0.6f, 0.6f, b == 0 ? 1.0f : 0.5f};
+                m.material.blend = blends[b];
+                m.material.unlit = unlit;
+                if (b == 0 && !unlit) m.material.emissive = {0.1f, 0.1f, 0.1f, 0.0f};
+                w.AddMesh(m);
+            }
+    MeshInstance ground;
+    ground.kind = PrimitiveKind::Plane;
+    ground.world = Matrix4::TRS({0, -0.5f, 0}, Quaternion::identity(), {20, 1, 20});
+    w.AddMesh(ground);
+
+    Trail trail;
+    trail.AddPoint({-1, 1, 0}, 0.0f);
+    trail.AddPoint({1, 1, 0}, 0.0f);
+    w.AddTrail(trail);
+
+    for (BlendMode blend : {BlendMode::Additive, BlendMode::Alpha}) {
+        ParticleEmitterDesc d;
+        d.blend = blend;
+        d.burstCount = 4;
+        d.removeWhenDone = false;
+        w.AddParticles(d, {0, 1, 0}, Quaternion::identity());
+    }
+    w.StepParticles(0.02f);
+    w.AddSprite(WorldSprite{});
+
+    CanvasQuad quad;
+    quad.corners = CornersOf(Rect(0, 0, kWarmPixels, kWarmPixels));
+    quad.color = {0, 0, 0, 0.5f};
+    CanvasText text;
+    text.corners = quad.corners;
+    text.text = "0";
+    text.runs = TextRenderer::RunsOf(text.text, TextStyle{});
+    CanvasMesh mesh;
+    mesh.vertices = {
+        {{0, 0}, Color::white(), {0, 0}}, {{4, 0}, Color::white(), {1, 0}}, {{0, 4}, Color::white(), {0, 1}}};
+    mesh.indices = {0, 1, 2};
+    for (CanvasDrawList* list : {&w.canvas(), &w.worldCanvases().emplace_back().list}) {
+        list->AddQuad(quad);
+        list->AddText(text);
+        list->AddMesh(mesh);
+    }
+    w.worldCanvases().back().model = Matrix4::TRS({0, 1, 0}, Quaternion::identity(), {0.1f, 0.1f, 0.1f});
+}
+
+}  // namespace
+
+bool GlWarmUp::EnableParallelCompile() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    if (!HasExtension("GL_KHR_parallel_shader_compile")) return false;
+    using MaxThreads = void (*)(GLuint);
+    auto maxThreads = reinterpret_cast<MaxThreads>(eglGetProcAddress("glMaxShaderCompilerThreadsKHR"));
+    if (!maxThreads) return false;
+    // As many threads as the driver likes.
+    maxThreads(0xFFFFFFFFu);
+    return true;
+#endif
+}
+
+void GlWarmUp::WarmMipmaps() {
+    // The game's pictures are uploaded with mipmaps, built by the driver with a shader of its own
+    // whose variant depends on whether each side is a power of two (60 to 100 ms each on
+    // llvmpipe): the two kinds the title screen shows, square-sided and wide odd-sided (the
+    // buttons). The tall odd-sided kind (the skill card's frame) waits for its first use: 90 ms
+    // here would stand between the player and the title.
+    constexpr int kKinds = 2;
+    const int sizes[kKinds][2] = {{4, 4}, {6, 4}};
+    std::vector<unsigned char> pixels(6 * 6 * 4, 255);
+    GLuint textures[kKinds] = {};
+    glGenTextures(kKinds, textures);
+    for (int i = 0; i < kKinds; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sizes[i][0], sizes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(kKinds, textures);
+}
+
+void GlWarmUp::Warm(GlesRenderer& renderer) {
+    WarmMipmaps();
+    RenderWorld world;
+    BuildWarmWorld(world);
+    renderer.SetViewportOrigin(0, 0);
+    renderer.Render(world);
+    // The rasteriser's threads finish (and compile what they need) before the context moves on.
+    glFinish();
+}
+
+GlWarmUp::Result GlWarmUp::Run(GlesRenderer& renderer) {
+    Result r;
+    Clock::time_point start = Clock::now();
+    r.parallelCompile = EnableParallelCompile();
+    r.error = renderer.Init();
+    r.buildMs = MsSince(start);
+    if (!r.error.empty()) return r;
+    start = Clock::now();
+    Warm(renderer);
+    r.warmMs = MsSince(start);
+    return r;
+}
+
+}  // namespace engine
