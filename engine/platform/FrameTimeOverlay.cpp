@@ -59,9 +59,12 @@ void FrameTimeOverlay::Draw(CanvasDrawList& list, int width, int height) {
     text.text = text_;
     text.runs = TextRenderer::RunsOf(text_, style);
     text.style = style;
-    const TextMeasurer::Extent extent = TextMeasurer::Measure(text.runs, size, 1.0f);
-    const float boxW = std::min(float(width), extent.width + 2.0f * pad);
-    const float boxH = std::min(float(height), extent.height + 2.0f * pad);
+    // The font's own extent (its lines are taller than the layout rule's); the rule without a font.
+    const TextMeasurer::Extent rule = TextMeasurer::Measure(text.runs, size, 1.0f);
+    const Vector2 font = TextRenderer::Default().Measure(text_, style);
+    const float textW = std::max(rule.width, font.x), textH = std::max(rule.height, font.y);
+    const float boxW = std::min(float(width), textW + 2.0f * pad);
+    const float boxH = std::min(float(height), textH + 2.0f * pad);
     const float top = float(height);
     CanvasQuad box;
     box.corners = CornersOf(Rect(0.0f, top - boxH, boxW, boxH));
