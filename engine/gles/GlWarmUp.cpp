@@ -35,41 +35,58 @@ bool HasExtension(const char* name) {
     return false;
 }
 
-// A world that needs every program the renderer has, in each blend mode it draws them with:
-// lit shapes that cast and take shadows (opaque, see-through, glowing, unlit), the sky, a trail,
-// particles of both blends, a sprite, the vignette, a world-space canvas and the screen's
-// canvas with an image, a mesh and a line of text.
-void BuildWarmWorld(RenderWorld& w) {
+// The hidden picture's camera: a few pixels are enough for every variant to be needed.
+void AimWarmCamera(RenderWorld& w) {
     RenderCamera& cam = w.camera();
     cam.position = {0.0f, 4.0f, -8.0f};
     cam.rotation = Quaternion::Euler(20.0f, 0.0f, 0.0f);
     cam.pixelWidth = kWarmPixels;
     cam.pixelHeight = kWarmPixels;
-    w.environment().vignette.intensity = 0.4f;
+}
 
-    const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
-    for (int k = 0; k < kPrimitiveKindCount; ++k)
-        for (int b = 0; b < 3; ++b)
-            for (bool unlit : {false, true}) {
-                MeshInstance m;
-                m.kind = static_cast<PrimitiveKind>(k);
-                m.world = Matrix4::Translate({float(k) - 2.5f, float(b) * 0.5f, unlit ? 1.0f : 0.0f});
-                m.material.color = {0.6f, 0.6f, 0.6f, b == 0 ? 1.0f : 0.5f};
-                m.material.blend = blends[b];
-                m.material.unlit = unlit;
-                if (b == 0 && !unlit) m.material.emissive = {0.1f, 0.1f, 0.1f, 0.0f};
-                w.AddMesh(m);
-            }
+// What the title screen draws: the game's shapes (opaque and lit, casting and taking shadows;
+// none of the game's shapes is see-through), the sky, and the canvas's plain and text quads.
+void BuildTitleWorld(RenderWorld& w) {
+    AimWarmCamera(w);
+    for (int k = 0; k < kPrimitiveKindCount; ++k) {
+        MeshInstance m;
+        m.kind = static_cast<PrimitiveKind>(k);
+        m.world = Matrix4::Translate({float(k) - 2.5f, 0.0f, 0.0f});
+        m.material.color = {0.6f, 0.6f, 0.6f, 1.0f};
+        w.AddMesh(m);
+    }
     MeshInstance ground;
     ground.kind = PrimitiveKind::Plane;
     ground.world = Matrix4::TRS({0, -0.5f, 0}, Quaternion::identity(), {20, 1, 20});
     w.AddMesh(ground);
 
+    CanvasQuad quad;
+    quad.corners = CornersOf(Rect(0, 0, kWarmPixels, kWarmPixels));
+    quad.color = {0, 0, 0, 0.5f};
+    CanvasText text;
+    text.corners = quad.corners;
+    text.text = "0";
+    text.runs = TextRenderer::RunsOf(text.text, TextStyle{});
+    w.canvas().AddQuad(quad);
+    w.canvas().AddText(text);
+}
+
+// What play adds: unlit shapes (shots, the station), trails and particles of both blends, a
+// sprite, the hit vignette, a world-space canvas (the enemies' bars) and a free-form canvas
+// mesh (the tutorial's mask).
+void BuildPlayWorld(RenderWorld& w) {
+    AimWarmCamera(w);
+    w.environment().vignette.intensity = 0.4f;
+    MeshInstance unlit;
+    unlit.material.unlit = true;
+    w.AddMesh(unlit);
+
     Trail trail;
     trail.AddPoint({-1, 1, 0}, 0.0f);
     trail.AddPoint({1, 1, 0}, 0.0f);
     w.AddTrail(trail);
-
+    trail.material.blend = BlendMode::Alpha;
+    w.AddTrail(trail);
     for (BlendMode blend : {BlendMode::Additive, BlendMode::Alpha}) {
         ParticleEmitterDesc d;
         d.blend = blend;
@@ -82,7 +99,6 @@ void BuildWarmWorld(RenderWorld& w) {
 
     CanvasQuad quad;
     quad.corners = CornersOf(Rect(0, 0, kWarmPixels, kWarmPixels));
-    quad.color = {0, 0, 0, 0.5f};
     CanvasText text;
     text.corners = quad.corners;
     text.text = "0";
@@ -91,12 +107,33 @@ void BuildWarmWorld(RenderWorld& w) {
     mesh.vertices = {
         {{0, 0}, Color::white(), {0, 0}}, {{4, 0}, Color::white(), {1, 0}}, {{0, 4}, Color::white(), {0, 1}}};
     mesh.indices = {0, 1, 2};
-    for (CanvasDrawList* list : {&w.canvas(), &w.worldCanvases().emplace_back().list}) {
-        list->AddQuad(quad);
-        list->AddText(text);
-        list->AddMesh(mesh);
+    w.canvas().AddMesh(mesh);
+    WorldCanvasDraw& bars = w.worldCanvases().emplace_back();
+    bars.model = Matrix4::TRS({0, 1, 0}, Quaternion::identity(), {0.1f, 0.1f, 0.1f});
+    bars.list.AddQuad(quad);
+    bars.list.AddText(text);
+}
+
+// Builds the mipmaps of one tiny texture of each size kind, and lets it go.
+void WarmMipmaps(const int (*sizes)[2], int count) {
+    std::vector<unsigned char> pixels(6 * 6 * 4, 255);
+    for (int i = 0; i < count; ++i) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sizes[i][0], sizes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &texture);
     }
-    w.worldCanvases().back().model = Matrix4::TRS({0, 1, 0}, Quaternion::identity(), {0.1f, 0.1f, 0.1f});
+}
+
+void DrawHidden(GlesRenderer& renderer, RenderWorld& world) {
+    renderer.SetViewportOrigin(0, 0);
+    renderer.Render(world);
+    // The rasteriser's threads finish (and compile what they need) before the context moves on.
+    glFinish();
 }
 
 }  // namespace
@@ -115,35 +152,24 @@ bool GlWarmUp::EnableParallelCompile() {
 #endif
 }
 
-void GlWarmUp::WarmMipmaps() {
+void GlWarmUp::WarmTitle(GlesRenderer& renderer) {
     // The game's pictures are uploaded with mipmaps, built by the driver with a shader of its own
     // whose variant depends on whether each side is a power of two (60 to 100 ms each on
-    // llvmpipe): the two kinds the title screen shows, square-sided and wide odd-sided (the
-    // buttons). The tall odd-sided kind (the skill card's frame) waits for its first use: 90 ms
-    // here would stand between the player and the title.
-    constexpr int kKinds = 2;
-    const int sizes[kKinds][2] = {{4, 4}, {6, 4}};
-    std::vector<unsigned char> pixels(6 * 6 * 4, 255);
-    GLuint textures[kKinds] = {};
-    glGenTextures(kKinds, textures);
-    for (int i = 0; i < kKinds; ++i) {
-        glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sizes[i][0], sizes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(kKinds, textures);
+    // llvmpipe): the two kinds the title screen shows, even-sided and wide odd-sided (the buttons).
+    const int sizes[][2] = {{4, 4}, {6, 4}};
+    WarmMipmaps(sizes, 2);
+    RenderWorld world;
+    BuildTitleWorld(world);
+    DrawHidden(renderer, world);
 }
 
-void GlWarmUp::Warm(GlesRenderer& renderer) {
-    WarmMipmaps();
+void GlWarmUp::WarmPlay(GlesRenderer& renderer) {
+    // The tall odd-sided kind (the skill card's frame).
+    const int sizes[][2] = {{4, 6}};
+    WarmMipmaps(sizes, 1);
     RenderWorld world;
-    BuildWarmWorld(world);
-    renderer.SetViewportOrigin(0, 0);
-    renderer.Render(world);
-    // The rasteriser's threads finish (and compile what they need) before the context moves on.
-    glFinish();
+    BuildPlayWorld(world);
+    DrawHidden(renderer, world);
 }
 
 GlWarmUp::Result GlWarmUp::Run(GlesRenderer& renderer) {
@@ -154,7 +180,7 @@ GlWarmUp::Result GlWarmUp::Run(GlesRenderer& renderer) {
     r.buildMs = MsSince(start);
     if (!r.error.empty()) return r;
     start = Clock::now();
-    Warm(renderer);
+    WarmTitle(renderer);
     r.warmMs = MsSince(start);
     return r;
 }

@@ -5,12 +5,13 @@ namespace engine {
 
 class GlesRenderer;
 
-// Gets the GL side ready before the first frame, on whichever thread has the context current:
+// Gets the GL side ready before the first frames, on whichever thread has the context current:
 // builds the renderer's programs (letting the driver compile on threads of its own where it
-// offers that), then draws a small scene that uses every program and blend mode into one corner
-// of the back buffer and builds the mipmaps of a few tiny textures. A driver that compiles its
-// shader variants on first use (Mesa's llvmpipe takes 5 to 100 ms for each) so has them before
-// the first real frame. Nothing of it is seen: every frame clears the whole drawable first.
+// offers that), then draws small scenes into one corner of the back buffer and builds the mipmaps
+// of a few tiny textures, so that a driver that compiles its shader variants on first use (Mesa's
+// llvmpipe takes 5 to 100 ms for each) has them ready. Nothing of it is seen: every frame clears
+// the whole drawable first. In two stages: what the title screen needs before the first frame,
+// and what play needs once the title is up, where a long frame goes unnoticed.
 class GlWarmUp {
 public:
     struct Result {
@@ -20,14 +21,15 @@ public:
         bool parallelCompile = false;  // the driver compiles programs on its own threads
     };
 
-    // Builds the renderer (its Init) and, when that succeeds, warms it.
+    // Builds the renderer (its Init) and, when that succeeds, warms it for the title screen.
     static Result Run(GlesRenderer& renderer);
-    // The hidden draws alone, for a renderer already built.
-    static void Warm(GlesRenderer& renderer);
+    // The title screen's variants: the lit shapes with their shadows, the sky, the canvas.
+    static void WarmTitle(GlesRenderer& renderer);
+    // The rest: unlit shapes, trails, particles, sprites, the vignette, world-space canvases.
+    static void WarmPlay(GlesRenderer& renderer);
 
 private:
     static bool EnableParallelCompile();
-    static void WarmMipmaps();
 };
 
 }  // namespace engine

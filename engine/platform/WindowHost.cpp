@@ -318,6 +318,10 @@ int WindowHost::Run(HostedGame& game) {
             StartupTimes::NoteSince("present", mark);
             StartupTimes::FirstFramePresented();
             first = false;
+            // The title is up: what play draws is compiled now rather than at the first shot.
+            const Clock::time_point warmStart = Clock::now();
+            if (renderer_) GlWarmUp::WarmPlay(*renderer_);
+            StartupTimes::NoteSince("warmup_play", warmStart);
         }
         // The pacing sleep counts in the frame time but in neither share.
         const auto ms = [](Clock::duration d) {
