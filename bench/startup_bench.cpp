@@ -60,6 +60,7 @@ Run StartOnce(const std::string& binary, const fs::path& home) {
     const std::string settings = (home / "settings.ini").string();
     std::vector<std::string> args = {binary, "--frames", "1", "--settings", settings};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     // The player's own log and settings stay untouched.
@@ -71,6 +72,7 @@ Run StartOnce(const std::string& binary, const fs::path& home) {
     env.push_back("XDG_STATE_HOME=" + home.string());
     env.push_back("XDG_CONFIG_HOME=" + home.string());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,9 +123,9 @@ void WindowHost::FinishGl() {
         glError_ = warm_.error;
         renderer_.reset();
     } else if (renderer_) {
-        Log::Info(std::string("gl: programs built in ") + std::to_string(int(warm_.buildMs + 0.5)) + " ms" +
+        Log::Info(std::string("gl: programs built in ") + std::to_string(std::lround(warm_.buildMs)) + " ms" +
                   (warm_.parallelCompile ? " on the driver's threads" : "") + ", warmed in " +
-                  std::to_string(int(warm_.warmMs + 0.5)) + " ms");
+                  std::to_string(std::lround(warm_.warmMs)) + " ms");
     }
     warm_ = {};
 }
