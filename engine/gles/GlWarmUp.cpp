@@ -25,17 +25,7 @@ double MsSince(Clock::time_point t) {
 // The picture of the hidden draw: a few pixels are enough for every variant to be needed.
 constexpr int kWarmPixels = 8;
 
-bool HasExtension(const char* name) {
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
-        if (ext && std::strcmp(ext, name) == 0) return true;
-    }
-    return false;
-}
-
-// The hidden picture's camera: a few pixels are enough for every variant to be needed.
+// Looks at the middle of the warm-up scenes.
 void AimWarmCamera(RenderWorld& w) {
     RenderCamera& cam = w.camera();
     cam.position = {0.0f, 4.0f, -8.0f};
@@ -137,6 +127,20 @@ void DrawHidden(GlesRenderer& renderer, RenderWorld& world) {
 }
 
 }  // namespace
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (ext && std::strcmp(ext, name) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+#endif
 
 bool GlWarmUp::EnableParallelCompile() {
 #if defined(__EMSCRIPTEN__)
