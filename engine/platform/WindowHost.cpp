@@ -81,18 +81,21 @@ std::string WindowHost::OpenSurface(const WindowOptions& o, bool warmInBackgroun
     // The helper thread touches nothing of the game: the renderer, its font and GL. The warm-up
     // world names no texture, so no resource path is resolved there while the scene loads here.
     glPending_ = true;
+    // The font is loaded here: fontconfig is the main thread's (tests watch its memory from here).
+    auto mark = StartupTimes::Clock::now();
+    TextRenderer::Default();
+    StartupTimes::NoteSince("fonts", mark);
     if (warmInBackground && window_.ReleaseContext()) {
         warmedThere_ = false;
-        glThread_ = std::thread([this] {
+        const bool started = glThread_.Start("gl warm-up", [this] {
             // Not current there: FinishGl builds the renderer on the main thread instead.
             if (!window_.MakeContextCurrent()) return;
-            auto mark = StartupTimes::Clock::now();
-            TextRenderer::Default();
-            StartupTimes::NoteSince("fonts", mark);
             warm_ = GlWarmUp::Run(*renderer_);
             window_.ReleaseContext();
             warmedThere_ = true;
         });
+        // No thread: the work ran here, and the context must come back to this thread.
+        if (!started) window_.MakeContextCurrent();
         return {};
     }
     warmedThere_ = false;
@@ -107,16 +110,11 @@ void WindowHost::FinishGl() {
     glPending_ = false;
     auto mark = StartupTimes::Clock::now();
     if (glThread_.joinable()) {
-        glThread_.join();
+        glThread_.Join();
         window_.MakeContextCurrent();
         StartupTimes::NoteSince("gl_wait", mark);
     }
-    if (!warmedThere_ && renderer_) {
-        mark = StartupTimes::Clock::now();
-        TextRenderer::Default();
-        StartupTimes::NoteSince("fonts", mark);
-        warm_ = GlWarmUp::Run(*renderer_);
-    }
+    if (!warmedThere_ && renderer_) warm_ = GlWarmUp::Run(*renderer_);
     StartupTimes::Note("shaders", warm_.buildMs);
     StartupTimes::Note("warmup", warm_.warmMs);
     if (!warm_.error.empty()) {
@@ -134,7 +132,7 @@ void WindowHost::StartAudio() {
     if (audioThread_.joinable() || pendingAudio_ || audio_) return;
     pendingAudio_ = std::make_unique<SdlAudioDevice>();
     audioReady_ = false;
-    audioThread_ = std::thread([this] {
+    audioThread_.Start("sound device", [this] {
         auto mark = StartupTimes::Clock::now();
         pendingAudio_->Prepare();
         StartupTimes::NoteSince("audio", mark);
@@ -143,15 +141,15 @@ void WindowHost::StartAudio() {
 }
 
 void WindowHost::AttachAudio(bool wait) {
-    if (!audioThread_.joinable() || (!wait && !audioReady_)) return;
-    audioThread_.join();
+    if (!pendingAudio_ || (!wait && !audioReady_)) return;
+    audioThread_.Join();
     // With no sound card the device falls back to silence and has logged one line.
     AudioSystem::instance().SetBackend(std::move(pendingAudio_));
     audio_ = true;
 }
 
 void WindowHost::StopAudio() {
-    if (audioThread_.joinable()) audioThread_.join();
+    audioThread_.Join();
     pendingAudio_.reset();
     if (audio_) AudioSystem::instance().SetBackend(nullptr);
     audio_ = false;

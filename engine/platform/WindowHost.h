@@ -2,7 +2,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/gles/GlWarmUp.h"
 #include "engine/gles/GlesRenderer.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/HostSettings.h"
 #include "engine/platform/HostedGame.h"
 #include "engine/platform/SdlAudioDevice.h"
+#include "engine/platform/SdlThread.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine {
@@ -92,12 +92,12 @@ private:
     SdlWindow window_;
     GameViewport viewport_;
     std::unique_ptr<GlesRenderer> renderer_;
-    std::thread glThread_;
+    SdlThread glThread_;
     GlWarmUp::Result warm_;     // written by the helper thread, read after it has been joined
     bool glPending_ = false;    // warm_ is still to be taken (and the thread to be joined)
     bool warmedThere_ = false;  // the helper thread built the renderer (else FinishGl does)
     std::string glError_;
-    std::thread audioThread_;
+    SdlThread audioThread_;
     std::unique_ptr<SdlAudioDevice> pendingAudio_;
     std::atomic<bool> audioReady_{false};
     FrameTimeOverlay overlay_;

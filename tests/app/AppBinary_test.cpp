@@ -144,6 +144,13 @@ TEST(AppBinaryTest, TheRealGameRunsTheSameTwiceForOneSeedAndScript) {
 TEST(AppBinaryTest, AWindowedStartLogsItsPhasesOnceTheFirstFrameIsShown) {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ScratchDir dir;
+    // The player's log and settings stay untouched. In a sanitizer build the window's libraries
+    // (fontconfig, the GL driver) leave start-up memory the child's leak checker would report;
+    // this test is about the line.
+    testsupport::ScopedEnv env;
+    env.Set("XDG_STATE_HOME", (dir / "state").string())
+        .Set("XDG_CONFIG_HOME", (dir / "config").string())
+        .Set("ASAN_OPTIONS", "detect_leaks=0");
     // A played window (not a capture): the sound device opens beside the scene loading.
     auto r = RunIronlane({"--frames", "1", "--settings", (dir / "s.ini").string()}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;

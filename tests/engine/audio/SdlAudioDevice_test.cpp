@@ -16,6 +16,7 @@
 #include "AudioTestClips.h"
 #include "engine/audio/SoundMixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlThread.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -121,8 +122,10 @@ TEST_F(SdlAudioEnv, ADeviceOpenedAheadOnAnotherThreadPlaysOnceItIsGivenTheMixer)
 
     SdlAudioDevice device;
     bool real = false;
-    std::thread opener([&] { real = device.Prepare(); });
-    opener.join();
+    // An SDL thread, as the window host opens it on (SDL frees its per-thread state only for those).
+    engine::SdlThread opener;
+    opener.Start("sound device", [&] { real = device.Prepare(); });
+    opener.Join();
     EXPECT_TRUE(real);
     // Opened but not yet anyone's: the callback runs (when SDL starts it) without a mixer.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
