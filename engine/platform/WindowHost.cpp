@@ -78,10 +78,11 @@ std::string WindowHost::OpenSurface(const WindowOptions& o, bool warmInBackgroun
     if (!error.empty()) return error;
     renderer_ = std::make_unique<GlesRenderer>();
     renderer_->SetTextureResolver(ResolveTexture);
-    // The helper thread touches nothing of the game: the renderer, its font and GL. The warm-up
-    // world names no texture, so no resource path is resolved there while the scene loads here.
+    // The helper thread touches nothing of the game, only the renderer (with its glyph atlas, which
+    // nothing else uses) and GL. The warm-up scenes name no texture, so no resource path is
+    // resolved there while the scene loads here. The font is loaded here first: fontconfig stays
+    // the main thread's.
     glPending_ = true;
-    // The font is loaded here: fontconfig is the main thread's (tests watch its memory from here).
     auto mark = StartupTimes::Clock::now();
     TextRenderer::Default();
     StartupTimes::NoteSince("fonts", mark);
@@ -140,8 +141,8 @@ void WindowHost::StartAudio() {
     });
 }
 
-void WindowHost::AttachAudio(bool wait) {
-    if (!pendingAudio_ || (!wait && !audioReady_)) return;
+void WindowHost::AttachAudio() {
+    if (!pendingAudio_ || !audioReady_) return;
     audioThread_.Join();
     // With no sound card the device falls back to silence and has logged one line.
     AudioSystem::instance().SetBackend(std::move(pendingAudio_));
@@ -283,7 +284,7 @@ int WindowHost::Run(HostedGame& game) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     Clock::time_point frameStart = last;
     while (!game.finished()) {
-        AttachAudio(false);
+        AttachAudio();
         const EventRequests asked = HandleEvents(game);
         if (asked.close) break;
         double dt = game.fixedFrameTime();

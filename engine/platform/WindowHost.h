@@ -81,9 +81,9 @@ private:
     // Waits for the helper thread's warm-up and makes the context current here again.
     void FinishGl();
     // Starts opening the sound device on a helper thread (play mode); AttachAudio hands it to the
-    // game once it is open, without waiting unless `wait`.
+    // game once it is open (without waiting for it), StopAudio closes it or waits and drops it.
     void StartAudio();
-    void AttachAudio(bool wait);
+    void AttachAudio();
     void StopAudio();
     void SaveNumberedShot();
 
