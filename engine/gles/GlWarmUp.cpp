@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <vector>
 
 #if !defined(__EMSCRIPTEN__)
 #include <EGL/egl.h>
@@ -104,21 +103,6 @@ void BuildPlayWorld(RenderWorld& w) {
     bars.list.AddText(text);
 }
 
-// Builds the mipmaps of one tiny texture of each size kind, and lets it go.
-void WarmMipmaps(const int (*sizes)[2], int count) {
-    std::vector<unsigned char> pixels(6 * 6 * 4, 255);
-    for (int i = 0; i < count; ++i) {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sizes[i][0], sizes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDeleteTextures(1, &texture);
-    }
-}
-
 void DrawHidden(GlesRenderer& renderer, RenderWorld& world) {
     renderer.SetViewportOrigin(0, 0);
     renderer.Render(world);
@@ -157,20 +141,13 @@ bool GlWarmUp::EnableParallelCompile() {
 }
 
 void GlWarmUp::WarmTitle(GlesRenderer& renderer) {
-    // The game's pictures are uploaded with mipmaps, built by the driver with a shader of its own
-    // whose variant depends on whether each side is a power of two (60 to 100 ms each on
-    // llvmpipe): the two kinds the title screen shows, even-sided and wide odd-sided (the buttons).
-    const int sizes[][2] = {{4, 4}, {6, 4}};
-    WarmMipmaps(sizes, 2);
+    // (The pictures' mipmaps need no shader of the driver's: GlMipmaps makes them.)
     RenderWorld world;
     BuildTitleWorld(world);
     DrawHidden(renderer, world);
 }
 
 void GlWarmUp::WarmPlay(GlesRenderer& renderer) {
-    // The tall odd-sided kind (the skill card's frame).
-    const int sizes[][2] = {{4, 6}};
-    WarmMipmaps(sizes, 1);
     RenderWorld world;
     BuildPlayWorld(world);
     DrawHidden(renderer, world);

@@ -7,9 +7,9 @@ class GlesRenderer;
 
 // Gets the GL side ready before the first frames, on whichever thread has the context current:
 // builds the renderer's programs (letting the driver compile on threads of its own where it
-// offers that), then draws small scenes into one corner of the back buffer and builds the mipmaps
-// of a few tiny textures, so that a driver that compiles its shader variants on first use (Mesa's
-// llvmpipe takes 5 to 100 ms for each) has them ready. Nothing of it is seen: every frame clears
+// offers that), then draws small scenes into one corner of the back buffer, so that a driver that
+// compiles its shader variants on first use (Mesa's llvmpipe takes 5 to 30 ms for each) has them
+// ready. Nothing of it is seen: every frame clears
 // the whole drawable first. In two stages: what the title screen needs before the first frame,
 // and what play needs once the title is up, where a long frame goes unnoticed.
 class GlWarmUp {
