@@ -41,6 +41,8 @@ ironlane_glob_sources(WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/engine/platform/w
 list(APPEND WEB_ENGINE_SOURCES ${WEB_PLATFORM_SOURCES}
   ${CMAKE_SOURCE_DIR}/engine/platform/GameViewport.cpp
   ${CMAKE_SOURCE_DIR}/engine/platform/Screenshot.cpp
+  ${CMAKE_SOURCE_DIR}/engine/platform/StartupTimes.cpp
+  ${CMAKE_SOURCE_DIR}/engine/platform/FrameTimeOverlay.cpp
   ${CMAKE_SOURCE_DIR}/engine/platform/web/StbLibraries.c)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/platform/web/StbLibraries.c PROPERTIES
   COMPILE_OPTIONS "-w")

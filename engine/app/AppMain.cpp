@@ -13,6 +13,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
+#include "engine/platform/StartupTimes.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppSetup& setup) {
+    StartupTimes::Note("main", StartupTimes::SinceStart());
     AppIdentity::SetName(setup.info.name);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -63,6 +65,7 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
                 // Each launch draws its own game, the same ones on every run of this seed.
                 options.seed = sessionSeed + static_cast<uint64_t>(monkey ? monkey->launches() - 1 : 0);
             }
+            auto mark = StartupTimes::Clock::now();
             GameRun run(options, setup.game, relaunch);
             if (!relaunch) sessionSeed = run.seed();
             if (options.monkeyEvents > 0 && !monkey)
@@ -71,7 +74,9 @@ int RunApp(int argc, char** argv, const AppSetup& setup) {
             if (monkey) monkey->SetBackKey([&run] { run.BackKey(); });
             run.SetDriver(monkey.get());
             run.SetStats(stats.get());
+            mark = StartupTimes::NoteSince("setup", mark);
             run.LoadScene();
+            StartupTimes::NoteSince("scene", mark);
             if (options.headless)
                 run.RunToEnd();
             else

@@ -38,6 +38,7 @@ const OptionSpec kOptions[] = {
     {"--assets", "DIR", "assets folder holding scenes/main.json and resources/ (default: the source tree's)"},
     {"--settings", "FILE", "stored settings file (headless default: kept in memory, never written)"},
     {"--screenshot", "FILE", "write a PNG of the last frame"},
+    {"--overlay", nullptr, "show the frame-time overlay in the window from the start (F3 toggles it)"},
     {"--autoplay", "[=good|novice]",
      "let the bot play through the touch controls (window: attract mode); plain --autoplay is good", true},
     {"--autoplay-log", "FILE",
@@ -150,6 +151,8 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
             if (value != "reuse" && value != "fresh")
                 Bad(arg, "expected reuse or fresh, got \"" + value + "\"");
             o.poolReuse = value == "reuse";
+        } else if (arg == "--overlay") {
+            o.overlay = true;
         } else if (arg == "--dev-immortal") {
             o.devImmortal = true;
         } else if (arg == "--monkey") {
@@ -206,6 +209,7 @@ GameOptions CommandLine::Parse(const std::vector<std::string>& args, GameOptions
         }
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) Bad("--dump-every", "needs --dump FILE");
+    if (o.overlay && o.headless) Bad("--overlay", "shows frame times in the window: not with --headless");
     if (!o.autoplayLogFile.empty() && o.autoplay.empty()) Bad("--autoplay-log", "needs --autoplay");
     if (!o.autoplay.empty() && !o.inputFile.empty())
         Bad("--autoplay", "cannot share the pointer with --input (replay a recording without it)");

@@ -14,6 +14,7 @@ HostSettings GameOptions::hostSettings() const {
     HostSettings s;
     s.width = screenWidth;
     s.height = screenHeight;
+    s.overlay = overlay;
     if (!inputFile.empty()) {
         InputScript header = InputScript::LoadHeader(inputFile);
         s.scriptWidth = header.screenWidth;

@@ -25,6 +25,7 @@ struct GameOptions {
     std::string adsFill;                           // --ads ready|never|fail (empty: the stored setting)
     std::string assetsDir;                         // --assets DIR (empty: the source tree's)
     std::string screenshotFile;                    // --screenshot
+    bool overlay = false;                          // --overlay: the frame-time overlay shown
     std::string settingsFile;                      // --settings (headless default: kept in memory)
     std::string autoplay;                          // --autoplay: "good" or "novice" (empty: a person plays)
     std::string autoplayLogFile;                   // --autoplay-log

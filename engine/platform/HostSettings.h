@@ -11,7 +11,8 @@ struct HostSettings {
     // The screen an input script to replay was recorded on: the picture keeps its shape. Unset:
     // the phone's shape.
     std::optional<int> scriptWidth, scriptHeight;
-    std::string title;  // the window's title
+    std::string title;     // the window's title
+    bool overlay = false;  // the frame-time overlay is shown from the start (F3 toggles it)
 };
 
 }  // namespace engine

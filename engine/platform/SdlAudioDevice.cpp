@@ -15,6 +15,11 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int len) {
     auto* self = static_cast<SdlAudioDevice*>(user);
+    // Opened ahead of the game: silence until the mixer is handed over.
+    if (!self->mixer_) {
+        std::memset(stream, 0, size_t(len));
+        return;
+    }
     const int frames = len / static_cast<int>(sizeof(float) * SoundMixer::kChannels);
     self->mixer_->Render(reinterpret_cast<float*>(stream), frames);
 }
@@ -34,17 +39,28 @@ bool SdlAudioDevice::OpenDevice() {
     if (device_ == 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
-    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 bool SdlAudioDevice::Open(SoundMixer& mixer) {
+    if (!prepared_) Prepare();
+    if (device_ != 0) {
+        SDL_LockAudioDevice(device_);
+        mixer_ = &mixer;
+        SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    return real_;
+}
+
+bool SdlAudioDevice::Prepare() {
     Close();
-    mixer_ = &mixer;
+    prepared_ = true;
+    real_ = false;
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         ownsSubsystem_ = true;
-        if (OpenDevice()) return true;
+        if (OpenDevice()) return real_ = true;
         problem = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -75,6 +91,9 @@ void SdlAudioDevice::Close() {
         SDL_CloseAudioDevice(device_);  // waits for a running callback to return
         device_ = 0;
     }
+    mixer_ = nullptr;
+    prepared_ = false;
+    real_ = false;
     if (ownsSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;

@@ -18,6 +18,10 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    // Opens the device (or the dummy stand-in) paused, with no mixer yet: what takes the time,
+    // safe on a thread of its own while the game goes on. True when a real device opened.
+    // Open then only hands it the mixer.
+    bool Prepare();
     bool Open(SoundMixer& mixer) override;
     void Close() override;
     bool rendering() const override { return device_ != 0; }
@@ -32,8 +36,10 @@ private:
     static void Callback(void* user, uint8_t* stream, int len);
     bool OpenDevice();
 
-    SoundMixer* mixer_ = nullptr;
+    SoundMixer* mixer_ = nullptr;  // set under the device's lock: the callback reads it
     uint32_t device_ = 0;
+    bool prepared_ = false;
+    bool real_ = false;  // a real device opened (not the dummy)
     bool ownsSubsystem_ = false;
     bool fellBack_ = false;
     std::string driver_;

@@ -3,6 +3,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include "engine/core/Log.h"
+#include "engine/platform/StartupTimes.h"
+
 namespace engine {
 namespace {
 
@@ -12,6 +15,8 @@ PlatformKey KeyOf(SDL_Keycode k) {
             return PlatformKey::Escape;
         case SDLK_F12:
             return PlatformKey::F12;
+        case SDLK_F3:
+            return PlatformKey::F3;
         case SDLK_AC_BACK:
             return PlatformKey::Back;
         case SDLK_SPACE:
@@ -31,6 +36,7 @@ SdlWindow::~SdlWindow() {
 
 std::string SdlWindow::Open(const WindowOptions& o) {
     Close();
+    auto mark = StartupTimes::Clock::now();
     // The hint outlives the window, so an earlier offscreen window must not choose this one's driver.
     if (o.offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -43,6 +49,7 @@ std::string SdlWindow::Open(const WindowOptions& o) {
         return std::string("cannot start SDL video") + (o.offscreen ? " (offscreen driver)" : "") + ": " +
                SDL_GetError();
     driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    mark = StartupTimes::NoteSince("video", mark);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -61,6 +68,7 @@ std::string SdlWindow::Open(const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return err;
     }
+    mark = StartupTimes::NoteSince("window", mark);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string err = std::string("cannot create a GLES 3.0 context: ") + SDL_GetError();
@@ -75,6 +83,7 @@ std::string SdlWindow::Open(const WindowOptions& o) {
     const GLubyte* renderer = glGetString(GL_RENDERER);
     glRenderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
     UpdateDrawableSize();
+    StartupTimes::NoteSince("gl", mark);
     return {};
 }
 
@@ -102,6 +111,20 @@ Vector2 SdlWindow::WindowToPixels(float x, float y) const {
     float sx = windowW_ > 0 ? float(drawableW_) / float(windowW_) : 1.0f;
     float sy = windowH_ > 0 ? float(drawableH_) / float(windowH_) : 1.0f;
     return {x * sx, float(drawableH_) - y * sy};
+}
+
+bool SdlWindow::ReleaseContext() {
+    if (!window_) return false;
+    if (SDL_GL_MakeCurrent(window_, nullptr) == 0) return true;
+    Log::Error(std::string("window: cannot release the GL context: ") + SDL_GetError());
+    return false;
+}
+
+bool SdlWindow::MakeContextCurrent() {
+    if (!window_ || !context_) return false;
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0) return true;
+    Log::Error(std::string("window: cannot make the GL context current: ") + SDL_GetError());
+    return false;
 }
 
 void SdlWindow::SwapBuffers() {

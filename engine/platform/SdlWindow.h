@@ -19,7 +19,7 @@ struct WindowOptions {
 };
 
 // Keys the game reacts to.
-enum class PlatformKey : uint8_t { Unknown, Escape, F12, Back, Space, Return };
+enum class PlatformKey : uint8_t { Unknown, Escape, F12, Back, Space, Return, F3 };
 
 // One thing that happened on the platform since the last poll. Pointer positions are in
 // drawable pixels, origin at the bottom left, y up. Touches and the mouse both drive the one
@@ -45,6 +45,11 @@ public:
     std::string Open(const WindowOptions& options);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
+
+    // Hands the GL context over between threads: the one that has it current releases it, the
+    // next makes it current on itself. False (SDL's error in the log) if SDL refuses.
+    bool ReleaseContext();
+    bool MakeContextCurrent();
 
     std::vector<PlatformEvent> PollEvents();
     void SwapBuffers();

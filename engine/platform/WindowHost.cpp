@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlAudioDevice.h"
+#include "engine/platform/StartupTimes.h"
 #include "engine/render/RenderSync.h"
+#include "engine/text/TextRenderer.h"
 #include "engine/ui/CanvasDrawListBuilder.h"
 
 namespace engine {
@@ -56,23 +59,101 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::Close() {
-    if (audio_) AudioSystem::instance().SetBackend(nullptr);
-    audio_ = false;
+    StopAudio();
+    FinishGl();
     renderer_.reset();
     window_.Close();
 }
 
-std::string WindowHost::OpenSurface(const WindowOptions& o) {
+GlesRenderer* WindowHost::renderer() {
+    FinishGl();
+    return renderer_.get();
+}
+
+std::string WindowHost::OpenSurface(const WindowOptions& o, bool warmInBackground) {
+    FinishGl();
+    renderer_.reset();
+    glError_.clear();
     std::string error = window_.Open(o);
     if (!error.empty()) return error;
     renderer_ = std::make_unique<GlesRenderer>();
     renderer_->SetTextureResolver(ResolveTexture);
-    error = renderer_->Init();
-    if (!error.empty()) {
-        renderer_.reset();
-        window_.Close();
+    // The helper thread touches nothing of the game, only the renderer (with its glyph atlas, which
+    // nothing else uses) and GL. The warm-up scenes name no texture, so no resource path is
+    // resolved there while the scene loads here. The font is loaded here first: fontconfig stays
+    // the main thread's.
+    glPending_ = true;
+    auto mark = StartupTimes::Clock::now();
+    TextRenderer::Default();
+    StartupTimes::NoteSince("fonts", mark);
+    if (warmInBackground && window_.ReleaseContext()) {
+        warmedThere_ = false;
+        const bool started = glThread_.Start("gl warm-up", [this] {
+            // Not current there: FinishGl builds the renderer on the main thread instead.
+            if (!window_.MakeContextCurrent()) return;
+            warm_ = GlWarmUp::Run(*renderer_);
+            window_.ReleaseContext();
+            warmedThere_ = true;
+        });
+        // No thread: the work ran here, and the context must come back to this thread.
+        if (!started) window_.MakeContextCurrent();
+        return {};
     }
+    warmedThere_ = false;
+    FinishGl();
+    error = glError_;
+    if (!error.empty()) window_.Close();
     return error;
+}
+
+void WindowHost::FinishGl() {
+    if (!glPending_) return;
+    glPending_ = false;
+    auto mark = StartupTimes::Clock::now();
+    if (glThread_.joinable()) {
+        glThread_.Join();
+        window_.MakeContextCurrent();
+        StartupTimes::NoteSince("gl_wait", mark);
+    }
+    if (!warmedThere_ && renderer_) warm_ = GlWarmUp::Run(*renderer_);
+    StartupTimes::Note("shaders", warm_.buildMs);
+    StartupTimes::Note("warmup", warm_.warmMs);
+    if (!warm_.error.empty()) {
+        glError_ = warm_.error;
+        renderer_.reset();
+    } else if (renderer_) {
+        Log::Info(std::string("gl: programs built in ") + std::to_string(std::lround(warm_.buildMs)) + " ms" +
+                  (warm_.parallelCompile ? " on the driver's threads" : "") + ", warmed in " +
+                  std::to_string(std::lround(warm_.warmMs)) + " ms");
+    }
+    warm_ = {};
+}
+
+void WindowHost::StartAudio() {
+    if (audioThread_.joinable() || pendingAudio_ || audio_) return;
+    pendingAudio_ = std::make_unique<SdlAudioDevice>();
+    audioReady_ = false;
+    audioThread_.Start("sound device", [this] {
+        auto mark = StartupTimes::Clock::now();
+        pendingAudio_->Prepare();
+        StartupTimes::NoteSince("audio", mark);
+        audioReady_ = true;
+    });
+}
+
+void WindowHost::AttachAudio() {
+    if (!pendingAudio_ || !audioReady_) return;
+    audioThread_.Join();
+    // With no sound card the device falls back to silence and has logged one line.
+    AudioSystem::instance().SetBackend(std::move(pendingAudio_));
+    audio_ = true;
+}
+
+void WindowHost::StopAudio() {
+    audioThread_.Join();
+    pendingAudio_.reset();
+    if (audio_) AudioSystem::instance().SetBackend(nullptr);
+    audio_ = false;
 }
 
 int WindowHost::Open(const HostSettings& settings, Mode mode) {
@@ -92,10 +173,10 @@ int WindowHost::Open(const HostSettings& settings, Mode mode) {
         return Fail(2,
                     "no display to open the window on (run with --headless for no window, or with "
                     "--screenshot FILE to render frames without a display)");
-    std::string error = OpenSurface(o);
+    std::string error = OpenSurface(o, true);
     if (!error.empty() && screenshot && !o.offscreen) {
         o.offscreen = true;
-        error = OpenSurface(o);
+        error = OpenSurface(o, true);
     }
     if (!error.empty()) {
         if (!screenshot)
@@ -105,8 +186,12 @@ int WindowHost::Open(const HostSettings& settings, Mode mode) {
         return Fail(2, error);
     }
     FitViewport();
+    overlay_.SetVisible(settings.overlay);
     Log::Info("window: " + window_.driver() + ", " + window_.glRenderer() + ", " +
               std::to_string(window_.drawableWidth()) + " x " + std::to_string(window_.drawableHeight()));
+    // The sound device takes a while to open (100 ms and more when there is no card): it opens
+    // beside the scene loading and joins the game when it is ready.
+    if (!screenshot) StartAudio();
     return 0;
 }
 
@@ -116,8 +201,12 @@ void WindowHost::FitViewport() {
 }
 
 void WindowHost::Draw(HostedGame& game) {
+    FinishGl();
     if (!renderer_) return;
     RenderSync& sync = game.scene().Service<RenderSync>();
+    // After the frame's sync (which starts the list afresh), on top of the game's interface.
+    if (overlay_.visible())
+        overlay_.Draw(sync.world().canvas(), viewport_.rect().width, viewport_.rect().height);
     // Black bars round the picture; the renderer clears and draws only inside it.
     glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -168,6 +257,7 @@ WindowHost::EventRequests WindowHost::HandleEvents(HostedGame& game) {
                 break;
             case T::KeyDown:
                 if (e.key == PlatformKey::F12) asked.screenshot = true;
+                if (e.key == PlatformKey::F3) overlay_.Toggle();
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) game.BackKey();
                 break;
             case T::KeyUp:
@@ -181,17 +271,20 @@ int WindowHost::Run(HostedGame& game) {
     if (!window_.isOpen()) return Fail(2, "the window is not open");
     FitViewport();
     game.scene().Service<RenderSync>().SetCanvasSource(&CanvasDrawListBuilder::instance());
-    if (!fixedStep_) {
-        // With no sound card the device falls back to silence and logs one line.
-        AudioSystem::instance().SetBackend(std::make_unique<SdlAudioDevice>());
-        audio_ = true;
-    }
+    FinishGl();
+    if (!renderer_) return Fail(2, glError_.empty() ? "the renderer is not ready" : glError_);
+    // A game started again in the same window opens the sound again.
+    if (!fixedStep_) StartAudio();
+    auto mark = StartupTimes::Clock::now();
+    bool first = true;
 
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    Clock::time_point frameStart = last;
     while (!game.finished()) {
+        AttachAudio();
         const EventRequests asked = HandleEvents(game);
         if (asked.close) break;
         double dt = game.fixedFrameTime();
@@ -200,8 +293,13 @@ int WindowHost::Run(HostedGame& game) {
             dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
             last = now;
         }
+        const Clock::time_point stepStart = Clock::now();
         game.Step(dt);
+        const Clock::time_point drawStart = Clock::now();
+        if (first) mark = StartupTimes::NoteSince("first_update", mark);
         Draw(game);
+        if (first) mark = StartupTimes::NoteSince("first_draw", mark);
+        const double drawMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
         if (asked.screenshot) SaveNumberedShot();
         if (!fixedStep_ && !window_.vsync()) {
             // No vsync (a virtual display): keep an even 60 Hz beat by sleeping to the next tick,
@@ -213,15 +311,34 @@ int WindowHost::Run(HostedGame& game) {
             else
                 std::this_thread::sleep_until(deadline);
         }
+        const Clock::time_point swapStart = Clock::now();
         window_.SwapBuffers();
+        const Clock::time_point frameEnd = Clock::now();
+        if (first) {
+            StartupTimes::NoteSince("present", mark);
+            StartupTimes::FirstFramePresented();
+            first = false;
+            // The title is up: what play draws is compiled now rather than at the first shot.
+            const Clock::time_point warmStart = Clock::now();
+            if (renderer_) GlWarmUp::WarmPlay(*renderer_);
+            StartupTimes::NoteSince("warmup_play", warmStart);
+        }
+        // The pacing sleep counts in the frame time but in neither share.
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        overlay_.AddFrame(std::chrono::duration<double>(frameEnd.time_since_epoch()).count(),
+                          ms(frameEnd - frameStart), ms(drawStart - stepStart),
+                          drawMs + ms(frameEnd - swapStart));
+        frameStart = frameEnd;
     }
-    if (audio_) AudioSystem::instance().SetBackend(nullptr);
-    audio_ = false;
+    StopAudio();
     return 0;
 }
 
 PixelImage WindowHost::Capture(HostedGame& game) {
-    if (!window_.isOpen()) return {};
+    FinishGl();
+    if (!window_.isOpen() || !renderer_) return {};
     RenderSync& sync = game.scene().Service<RenderSync>();
     sync.SetCanvasSource(&CanvasDrawListBuilder::instance());
     sync.SetViewport(viewport_.rect().width, viewport_.rect().height);
@@ -238,14 +355,15 @@ bool WindowHost::Screenshot(HostedGame& game, const std::string& path, std::stri
         o.height = Screen::height();
         o.vsync = false;
         o.offscreen = true;
-        error = OpenSurface(o);
+        error = OpenSurface(o, false);
         if (!error.empty()) return false;
         // A headless run's screen fills its surface.
         viewport_.SetAspect(o.width, o.height, true);
         viewport_.SetWindow(window_.drawableWidth(), window_.drawableHeight());
     }
     PixelImage image = Capture(game);
-    error = image.empty() ? "nothing was drawn" : PixelImage::SavePng(path, image);
+    error = image.empty() ? (glError_.empty() ? "nothing was drawn" : glError_)
+                          : PixelImage::SavePng(path, image);
     return error.empty();
 }
 

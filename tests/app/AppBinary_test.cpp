@@ -140,3 +140,27 @@ TEST(AppBinaryTest, TheRealGameRunsTheSameTwiceForOneSeedAndScript) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
 }
+
+TEST(AppBinaryTest, AWindowedStartLogsItsPhasesOnceTheFirstFrameIsShown) {
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir dir;
+    // The player's log and settings stay untouched. In a sanitizer build the window's libraries
+    // (fontconfig, the GL driver) leave start-up memory the child's leak checker would report;
+    // this test is about the line.
+    testsupport::ScopedEnv env;
+    env.Set("XDG_STATE_HOME", (dir / "state").string())
+        .Set("XDG_CONFIG_HOME", (dir / "config").string())
+        .Set("ASAN_OPTIONS", "detect_leaks=0");
+    // A played window (not a capture): the sound device opens beside the scene loading.
+    auto r = RunIronlane({"--frames", "1", "--settings", (dir / "s.ini").string()}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const size_t at = r.err.find("startup ms:");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("startup ms:", at + 1), std::string::npos) << "one line";
+    const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+    for (const char* phase :
+         {" window=", " gl=", " shaders=", " warmup=", " scene=", " first_draw=", " first_frame="})
+        EXPECT_NE(line.find(phase), std::string::npos) << phase << " in " << line;
+    // The whole comes once, last.
+    EXPECT_EQ(line.rfind(" first_frame="), line.find(" first_frame="));
+}

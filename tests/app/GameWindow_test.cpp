@@ -264,3 +264,34 @@ TEST_F(GameWindowTest, AutoplayPlaysInTheWindowAndKeepsTheFingerToItself) {
 }
 
 }  // namespace
+
+TEST_F(GameWindowTest, F3TogglesTheFrameTimeOverlayInTheTopLeftCorner) {
+    game_->Step(30);
+    const PixelImage plain = Frame();
+    ASSERT_FALSE(host_.overlay().visible()) << "off unless asked for";
+    // The box's corner, in rows from the top; the game's sound button sits further right.
+    const int x1 = 120, y1 = 100;
+    PushKey(SDLK_F3);
+    host_.HandleEvents(game_->run());
+    ASSERT_TRUE(host_.overlay().visible());
+    const PixelImage shown = Frame();
+    int darker = 0, lettering = 0;
+    for (int y = 0; y < y1; ++y)
+        for (int x = 0; x < x1; ++x) {
+            const size_t i = (size_t(y) * size_t(kWidth) + size_t(x)) * 4;
+            const uint8_t* a = &plain.rgba[i];
+            const uint8_t* b = &shown.rgba[i];
+            if (a[0] + a[1] + a[2] - (b[0] + b[1] + b[2]) > 150) ++darker;
+            if (b[1] > 180 && b[1] >= b[0] && b[1] >= b[2] && b[1] > a[1] + 20) ++lettering;
+        }
+    EXPECT_GT(darker, x1 * y1 / 2) << "the dark box";
+    EXPECT_GT(lettering, 100) << "its figures";
+    // Only its corner: the rest of the picture is the game's, pixel for pixel.
+    EXPECT_EQ(std::vector<uint8_t>(shown.rgba.begin() + size_t(300) * kWidth * 4, shown.rgba.end()),
+              std::vector<uint8_t>(plain.rgba.begin() + size_t(300) * kWidth * 4, plain.rgba.end()));
+
+    PushKey(SDLK_F3);
+    host_.HandleEvents(game_->run());
+    EXPECT_FALSE(host_.overlay().visible());
+    EXPECT_EQ(Frame().rgba, plain.rgba);
+}

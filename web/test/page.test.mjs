@@ -202,6 +202,31 @@ describe('the page in Chromium', () => {
       assert.deepEqual(g.problems, []);
     }));
 
+  test('F3 shows the frame-time figures in the top-left corner and hides them again', () =>
+    withGame('', {stored: '{"tutor": 5}'}, async (g) => {
+      await waitRunning(g.page);
+      await until(g.page, 'a few frames', (s) => s.frame >= 30);
+      // The corner's share of dark pixels: the sky there is light.
+      const corner = async (name) => {
+        const png = await g.page.screenshot({type: 'png', clip: {x: 0, y: 0, width: 120, height: 100}});
+        if (shots) fs.writeFileSync(path.join(shots, name + '.png'), png);
+        return (await colourShares(g.page, png, {dark: 'r + g + b < 260', lettering: 'g > 180 && g >= r && g >= b && r > 150'}));
+      };
+      const plain = await corner('overlay-off');
+      await g.page.keyboard.press('F3');
+      const at = (await snapshot(g.page)).frame;
+      await until(g.page, 'a few frames more', (s) => s.frame >= at + 20);
+      const shown = await corner('overlay-on');
+      assert.ok(shown.dark > plain.dark + 0.4, `dark ${plain.dark} -> ${shown.dark}`);
+      assert.ok(shown.lettering > 0.005, `lettering ${shown.lettering}`);
+      await g.page.keyboard.press('F3');
+      const at2 = (await snapshot(g.page)).frame;
+      await until(g.page, 'a few frames more', (s) => s.frame >= at2 + 20);
+      const hidden = await corner('overlay-off-again');
+      assert.ok(Math.abs(hidden.dark - plain.dark) < 0.05, `dark ${plain.dark} -> ${hidden.dark}`);
+      assert.deepEqual(g.problems, []);
+    }));
+
   test('taps start a game, a drag on the steering pad turns the tank, a drag on the screen aims', () =>
     withGame('?seed=3', {stored: '{"tutor": 5}'}, async (g) => {
       await waitRunning(g.page);

@@ -21,6 +21,7 @@ PlatformKey KeyOf(const EmscriptenKeyboardEvent& e) {
     if (key == "GoBack" || key == "BrowserBack") return PlatformKey::Back;
     if (key == " ") return PlatformKey::Space;
     if (key == "Enter") return PlatformKey::Return;
+    if (key == "F3") return PlatformKey::F3;
     return PlatformKey::Unknown;
 }
 

@@ -90,6 +90,7 @@ void WebHost::Start(HostedGame& game, bool replay, Actions actions) {
     hidden_ = canvas_.hidden();
     canvas_.SetVisibilityListener([this](bool hidden) { OnVisibility(hidden); });
     lastMs_ = emscripten_get_now();
+    frameStartMs_ = lastMs_;
     // 0 frames per second: the browser's own animation frames, at the display's rate.
     emscripten_set_main_loop_arg(&WebHost::FrameThunk, this, 0, 0);
 }
@@ -133,6 +134,7 @@ void WebHost::HandleEvents() {
                 break;
             case T::KeyDown:
                 if (e.key == PlatformKey::Escape || e.key == PlatformKey::Back) game_->BackKey();
+                if (e.key == PlatformKey::F3) overlay_.Toggle();
                 break;
             default:
                 break;
@@ -146,6 +148,9 @@ void WebHost::Draw() {
     glViewport(0, 0, canvas_.drawableWidth(), canvas_.drawableHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // After the frame's sync (which starts the list afresh), on top of the game's interface.
+    if (overlay_.visible())
+        overlay_.Draw(sync.world().canvas(), viewport_.rect().width, viewport_.rect().height);
     renderer_->SetViewportOrigin(viewport_.rect().x, viewport_.rect().y);
     renderer_->Render(sync.world());
 }
@@ -174,13 +179,21 @@ void WebHost::Frame() {
         double dt = game_->fixedFrameTime();
         if (!fixedStep_) dt = std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kLongestFrame);
         lastMs_ = nowMs;
+        const double stepStart = emscripten_get_now();
         if (actions_.step)
             actions_.step(dt);
         else
             game_->Step(dt);
         if (fixedStep_ && fastReplay_)
             while (!game_->finished() && emscripten_get_now() - nowMs < kFastReplayBudgetMs) game_->Step(dt);
+        const double drawStart = emscripten_get_now();
         Draw();
+        // The browser shows the frame after this returns: render is the GL submit alone here, and
+        // the frame time is the time between animation frames.
+        const double drawEnd = emscripten_get_now();
+        overlay_.AddFrame(drawEnd / 1000.0, nowMs - frameStartMs_, drawStart - stepStart,
+                          drawEnd - drawStart);
+        frameStartMs_ = nowMs;
         if (!drawn_) {
             drawn_ = true;
             PageEvent("first-frame", "");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gles/GlesRenderer.h"
+#include "engine/platform/FrameTimeOverlay.h"
 #include "engine/platform/GameViewport.h"
 #include "engine/platform/HostSettings.h"
 #include "engine/platform/HostedGame.h"
@@ -75,6 +76,7 @@ private:
 
     WebCanvas canvas_;
     GameViewport viewport_;
+    FrameTimeOverlay overlay_;  // F3, as in the desktop window
     std::unique_ptr<GlesRenderer> renderer_;
     HostedGame* game_ = nullptr;
     Actions actions_;
@@ -87,6 +89,7 @@ private:
     bool drawn_ = false;
     bool ended_ = false;
     double lastMs_ = 0;
+    double frameStartMs_ = 0;  // when the last animation frame began
     std::string screenshotPath_;
 };
 

@@ -67,6 +67,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(d.monkeyEvents, 0);
     EXPECT_FALSE(d.poolReuse);
     EXPECT_FALSE(d.devImmortal);
+    EXPECT_FALSE(d.overlay);
+    EXPECT_TRUE(CommandLine::Parse({"--overlay"}).hostSettings().overlay);
 }
 
 TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
@@ -93,6 +95,7 @@ TEST(CommandLineTest, BadOptionsSayWhatIsWrongOnOneLine) {
         {{"--stats-every", "0"}, "--stats-every: expected seconds above 0"},
         {{"--stats-every", "5"}, "--stats-every: needs --stats FILE"},
         {{"--dev-pools", "sometimes"}, "--dev-pools: expected reuse or fresh"},
+        {{"--overlay", "--headless"}, "--overlay: shows frame times in the window"},
         {{"--autoplay=expert"}, "--autoplay: expected good or novice"},
         {{"--autoplay-log", "a.jsonl"}, "--autoplay-log: needs --autoplay"},
         {{"--autoplay", "--input", "in.jsonl"}, "--autoplay: cannot share the pointer with --input"},

@@ -16,6 +16,7 @@
 #include "AudioTestClips.h"
 #include "engine/audio/SoundMixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlThread.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -103,6 +104,37 @@ TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
     std::vector<float> tone(start, start + 24000 * 2);
     EXPECT_NEAR(audiotest::RmsDb(tone, 0), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.2);
     device.Close();  // closing twice is harmless
+}
+
+TEST_F(SdlAudioEnv, ADeviceOpenedAheadOnAnotherThreadPlaysOnceItIsGivenTheMixer) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    if (!AudioInitWorks()) GTEST_SKIP() << "SDL audio does not start here: " << SDL_GetError();
+
+    SoundMixer mixer;
+    engine::MixerState state;
+    engine::VoiceState v;
+    v.id = 1;
+    v.clip = audiotest::Sine(440, 0.5);
+    state.voices.push_back(v);
+    mixer.Submit(state);
+
+    SdlAudioDevice device;
+    bool real = false;
+    // An SDL thread, as the window host opens it on (SDL frees its per-thread state only for those).
+    engine::SdlThread opener;
+    opener.Start("sound device", [&] { real = device.Prepare(); });
+    opener.Join();
+    EXPECT_TRUE(real);
+    // Opened but not yet anyone's: the callback runs (when SDL starts it) without a mixer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(mixer.renderedFrames(), 0);
+    ASSERT_TRUE(device.Open(mixer));
+    EXPECT_EQ(device.driver(), "disk");
+    WaitFor([&] { return mixer.renderedFrames() >= 4800; });
+    device.Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST_F(SdlAudioEnv, AFailingDeviceFallsBackToDummyWithOneLogLine) {
