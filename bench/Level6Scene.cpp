@@ -16,7 +16,9 @@ using namespace engine;
 
 namespace {
 
-// Switches off every game behaviour below an object: the render components stay.
+// Switches off every game behaviour below an object and ends its timed tasks (switching a
+// behaviour off leaves them running: the game controller's spawn loops would go on filling the
+// scene with enemies that nothing clears): the render components stay.
 void Freeze(GameObject* go) {
     for (const auto& c : go->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -26,6 +28,7 @@ void Freeze(GameObject* go) {
         std::string kind = b->kindName();
         if (kind == "SpriteRenderer") continue;
         b->SetEnabled(false);
+        b->StopAllTasks();
     }
     for (Transform* child : go->transform()->children()) Freeze(child->gameObject());
 }

@@ -22,10 +22,18 @@
 namespace engine {
 namespace {
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double ProcessCpuMs() {
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 const void* Offset(size_t bytes) {
@@ -139,6 +147,7 @@ struct GlesRenderer::Impl {
     int shadowSize = 1024;
     int originX = 0, originY = 0;  // where the picture starts in the framebuffer
     bool ready = false;
+    bool passTiming = false;
 
     GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
     struct {
@@ -672,6 +681,10 @@ void GlesRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = std::max(64, texels);
 }
 
+void GlesRenderer::SetPassTiming(bool on) {
+    impl_->passTiming = on;
+}
+
 void GlesRenderer::SetViewportOrigin(int x, int y) {
     impl_->originX = x;
     impl_->originY = y;
@@ -709,11 +722,19 @@ void GlesRenderer::Render(const RenderWorld& world) {
     r.stats.trailVertices = int(r.effects.vertices().size());
     r.stats.canvasBatches = int(r.canvasGeometry.batches().size());
 
-    double mark = t1;
+    if (r.passTiming) glFinish();
+    double mark = t1, processMark = r.passTiming ? ProcessCpuMs() : 0.0;
     auto endPass = [&](RenderStats::Pass pass) {
         double now = ThreadCpuMs();
         r.stats.passCpuMs[pass] = now - mark;
         mark = now;
+        if (r.passTiming) {
+            glFinish();
+            double process = ProcessCpuMs();
+            r.stats.passProcessMs[pass] = process - processMark;
+            processMark = process;
+            mark = ThreadCpuMs();
+        }
     };
     r.UploadAtlas();
     const auto& instances = r.meshes.instances();

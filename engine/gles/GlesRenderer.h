@@ -34,6 +34,9 @@ public:
     void SetViewportOrigin(int x, int y);
     // Shadow map resolution in texels (call before Init).
     void SetShadowMapSize(int texels);
+    // For measurements: finish each pass before the next and record the whole process's CPU time
+    // it took (RenderStats::passProcessMs). It stalls the pipeline, so frames get slower.
+    void SetPassTiming(bool on);
 
 private:
     struct Impl;

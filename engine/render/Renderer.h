@@ -17,6 +17,9 @@ struct RenderStats {
     // trails and sprites, particles, vignette and canvas.
     enum Pass { kUpload, kShadow, kOpaque, kSky, kRibbons, kParticles, kOverlay, kPassCount };
     double passCpuMs[kPassCount] = {};
+    // With pass timing on (GlesRenderer::SetPassTiming): the whole process's CPU time by pass,
+    // the rasteriser's threads included, each pass finished before the next starts.
+    double passProcessMs[kPassCount] = {};
 };
 
 // Draws a render world: the 3D view, then the canvas. Implementations: GlesRenderer (window)
