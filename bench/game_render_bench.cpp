@@ -10,7 +10,8 @@
 //   swap_ms     the wall time in SwapBuffers (under X it waits for the pixels and copies them),
 //   finish_ms   the wall time in the glFinish after it (offscreen: the rasteriser finishing),
 //   p_*         submit_ms by pass (uploads, shadow map, opaque meshes, sky and transparent
-//               meshes, trails and sprites, particles, vignette and canvas);
+//               meshes, trails and sprites, particles, vignette and canvas),
+//   draws, tris, shadow_tris  GL draw calls, mesh triangles sent to the view and to the shadow map;
 // and, once, the time from the start of the program to the first frame on screen and the peak
 // resident memory. Runs on the display when there is one (xvfb-run), else offscreen.
 // BENCH_SHOT=file.png saves the first measured frame. BENCH_PASSES=1 finishes every pass before
@@ -201,6 +202,8 @@ void BM_GameLevel6(benchmark::State& state) {
     state.counters["particles"] = renderer.stats().particles;
     state.counters["trail_verts"] = renderer.stats().trailVertices;
     state.counters["draws"] = renderer.stats().drawCalls;
+    state.counters["tris"] = renderer.stats().meshTriangles;
+    state.counters["shadow_tris"] = renderer.stats().shadowTriangles;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;

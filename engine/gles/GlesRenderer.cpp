@@ -520,6 +520,7 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     for (const MeshBatch& b : meshes.batches()) {
         if (b.blend != BlendMode::Opaque || !b.castShadows) continue;
         const PrimitiveRange& r = welded[size_t(b.kind)];
+        stats.shadowTriangles += int(b.instanceCount * r.indexCount / 3);
         stats.drawCalls += DrawGroups(shadowGroup, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
     }
@@ -548,6 +549,7 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
         }
         if (!b.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         const PrimitiveRange& r = primitives[size_t(b.kind)];
+        stats.meshTriangles += int(b.instanceCount * r.indexCount / 3);
         stats.drawCalls += DrawGroups(p.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
         // A software rasteriser (llvmpipe) starts shading only at a flush: handing over each

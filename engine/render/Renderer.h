@@ -11,6 +11,8 @@ struct RenderStats {
     int particles = 0;
     int trailVertices = 0;
     int canvasBatches = 0;
+    int meshTriangles = 0;     // mesh triangles sent to the camera's view
+    int shadowTriangles = 0;   // and to the shadow map
     double cpuBuildMs = 0.0;   // our own batching and geometry building, no GL calls
     double cpuSubmitMs = 0.0;  // CPU time from the first GL call of the frame until the last returns
     // The submit time by pass: uploads, shadow map, opaque meshes, sky and transparent meshes,
