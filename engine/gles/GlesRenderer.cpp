@@ -267,6 +267,7 @@ struct GlesRenderer::Impl {
     std::vector<CanvasGeometry> worldCanvasGeometry;  // one per world-space canvas, reused
 
     std::string Init();
+    std::string BuildPrograms();
     void CreateMeshBuffers();
     void UploadAtlas();
     void ShadowPass(const RenderWorld& w, const Matrix4& lightVp);
@@ -297,7 +298,9 @@ struct GlesRenderer::Impl {
     }
 };
 
-std::string GlesRenderer::Impl::Init() {
+// Every program the renderer draws with, and the uniforms that stay fixed: the one place where
+// programs are compiled and linked.
+std::string GlesRenderer::Impl::BuildPrograms() {
     using namespace GlesShaders;
     std::string err;
     if (err.empty()) err = litPlain.Build("lit", "");
@@ -343,7 +346,12 @@ std::string GlesRenderer::Impl::Init() {
     worldCanvasModel = worldCanvas.Uniform("uModel");
     worldCanvasImage = worldCanvas.Uniform("uImage");
     worldCanvasAtlas = worldCanvas.Uniform("uAtlas");
+    return err;
+}
 
+std::string GlesRenderer::Impl::Init() {
+    std::string err = BuildPrograms();
+    if (!err.empty()) return err;
     canvasGeometry.SetImageSizeLookup([this](std::string_view path) { return textures.Size(path); });
     CreateMeshBuffers();
 
