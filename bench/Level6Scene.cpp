@@ -16,8 +16,11 @@ using namespace engine;
 
 namespace {
 
-// Switches off every game behaviour below an object: the render components stay.
-void Freeze(GameObject* go) {
+// Switches off every game behaviour below an object: the render components stay. Switching a
+// behaviour off leaves its timed tasks running; `endTasks` ends them too (the game controller's
+// spawn loops would otherwise go on filling the scene with enemies that nothing clears; the
+// shots' own tasks keep their trails going).
+void Freeze(GameObject* go, bool endTasks = false) {
     for (const auto& c : go->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || dynamic_cast<MeshRenderer*>(b) || dynamic_cast<TrailRenderer*>(b) ||
@@ -26,8 +29,9 @@ void Freeze(GameObject* go) {
         std::string kind = b->kindName();
         if (kind == "SpriteRenderer") continue;
         b->SetEnabled(false);
+        if (endTasks) b->StopAllTasks();
     }
-    for (Transform* child : go->transform()->children()) Freeze(child->gameObject());
+    for (Transform* child : go->transform()->children()) Freeze(child->gameObject(), endTasks);
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ void Level6Scene::Build(GameRun& run) {
     // The scene holds still from here: the tank stops where it is and the game places and clears
     // nothing, so every repetition draws the same objects.
     if (GameObject* player = scene.Find("Player")) Freeze(player);
-    if (GameObject* gc = scene.Find("GameController")) Freeze(gc);
+    if (GameObject* gc = scene.Find("GameController")) Freeze(gc, true);
     const float tankZ = scene.Find("Player")->transform()->position().z;
     const char* enemies[] = {"Prefab/en_ATGUN", "Prefab/en_Bunker", "Prefab/en_Anti-tank_barrier",
                              "Prefab/en_ZeroFighter"};

@@ -3,7 +3,6 @@
 //   cpu_ms      CPU milliseconds of the whole process per frame (the rasteriser's threads too):
 //               the steady figure on a shared machine,
 //   fps         frames per second of the whole frame (game step, mirroring, drawing, glFinish),
-// BENCH_SHOT=file.png saves the first measured frame.
 //   sync_ms     our mirroring of the scene into the render world (RenderSync) and the canvas,
 //   build_ms    the renderer's batching and geometry building before any GL call,
 //   submit_ms   this thread's CPU time spent issuing GL calls (driver work on this thread included),
@@ -11,13 +10,18 @@
 //   swap_ms     the wall time in SwapBuffers (under X it waits for the pixels and copies them),
 //   finish_ms   the wall time in the glFinish after it (offscreen: the rasteriser finishing),
 //   p_*         submit_ms by pass (uploads, shadow map, opaque meshes, sky and transparent
-//               meshes, trails and sprites, particles, vignette and canvas);
+//               meshes, trails and sprites, particles, vignette and canvas),
+//   draws, tris, shadow_tris  GL draw calls, mesh triangles sent to the view and to the shadow map;
 // and, once, the time from the start of the program to the first frame on screen and the peak
 // resident memory. Runs on the display when there is one (xvfb-run), else offscreen.
+// BENCH_SHOT=file.png saves the first measured frame. BENCH_PASSES=1 finishes every pass before
+// the next and adds pp_* (the whole process's CPU milliseconds by pass, the rasteriser's threads
+// included): where the frame's cost goes, at the price of a slower frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -51,9 +55,26 @@ const Clock::time_point g_start = Clock::now();
 
 // Set when a run's scene did not hold still: the binary then exits with 1.
 bool g_failed = false;
-// The mesh instances may come and go by this share over a run (the effects' debris, while they
-// end and start again: about 1.5 % of the scene's); objects leaving the scene show as far more.
+// The mean mesh-instance count of a run's first and last quarter may differ by this share. Single
+// frames swing by several per cent while the effects' debris ends and starts again (the longer a
+// run, the wider the extremes it meets), so the quarters' means are compared, not the extremes;
+// objects leaving the scene move the mean by far more (it fell by half before the scene held).
 constexpr double kInstanceDrift = 0.05;
+
+// Whether a run's instance counts, frame by frame, held: the mean of the first quarter against
+// that of the last.
+bool InstancesHeld(const std::vector<int>& counts, double& first, double& last) {
+    const size_t quarter = std::max<size_t>(1, counts.size() / 4);
+    first = last = 0;
+    if (counts.empty()) return true;
+    for (size_t i = 0; i < quarter; ++i) {
+        first += counts[i];
+        last += counts[counts.size() - 1 - i];
+    }
+    first /= double(quarter);
+    last /= double(quarter);
+    return std::fabs(first - last) <= kInstanceDrift * std::max(first, last);
+}
 
 // The whole process's CPU time: the game's thread and the software rasteriser's threads.
 double ProcessCpuMs() {
@@ -119,9 +140,14 @@ void BM_GameLevel6(benchmark::State& state) {
     GlesRenderer& renderer = *level.host.renderer();
     double syncMs = 0, build = 0, submit = 0, step = 0, swap = 0, finish = 0;
     const double process0 = ProcessCpuMs();
-    int minInstances = -1, maxInstances = -1;
+    std::vector<int> instanceCounts;
+    instanceCounts.reserve(4096);
     double pass[RenderStats::kPassCount] = {};
     bool saved = false;
+    const char* passTiming = std::getenv("BENCH_PASSES");
+    const bool timePasses = passTiming && *passTiming && *passTiming != '0';
+    renderer.SetPassTiming(timePasses);
+    double processPass[RenderStats::kPassCount] = {};
     for (auto _ : state) {
         double t0 = ThreadCpuMs();
         level.Frame();
@@ -140,15 +166,19 @@ void BM_GameLevel6(benchmark::State& state) {
         finish += std::chrono::duration<double, std::milli>(Clock::now() - s1).count();
         build += renderer.stats().cpuBuildMs;
         submit += renderer.stats().cpuSubmitMs;
-        for (int p = 0; p < RenderStats::kPassCount; ++p) pass[p] += renderer.stats().passCpuMs[p];
+        for (int p = 0; p < RenderStats::kPassCount; ++p) {
+            pass[p] += renderer.stats().passCpuMs[p];
+            processPass[p] += renderer.stats().passProcessMs[p];
+        }
         const int instances = int(renderer.stats().meshInstances);
-        if (minInstances < 0 || instances < minInstances) minInstances = instances;
-        if (instances > maxInstances) maxInstances = instances;
+        instanceCounts.push_back(instances);
     }
-    if (double(maxInstances - minInstances) > kInstanceDrift * double(maxInstances)) {
+    double firstMean = 0, lastMean = 0;
+    if (!InstancesHeld(instanceCounts, firstMean, lastMean)) {
         char msg[128];
-        std::snprintf(msg, sizeof msg, "the scene did not hold: %d to %d mesh instances", minInstances,
-                      maxInstances);
+        std::snprintf(msg, sizeof msg,
+                      "the scene did not hold: %.0f mesh instances at first, %.0f at the end", firstMean,
+                      lastMean);
         g_failed = true;
         state.SkipWithError(msg);
         return;
@@ -165,10 +195,15 @@ void BM_GameLevel6(benchmark::State& state) {
     const char* passNames[] = {"p_upload", "p_shadow",   "p_opaque", "p_sky",
                                "p_ribbon", "p_particle", "p_overlay"};
     for (int p = 0; p < RenderStats::kPassCount; ++p) state.counters[passNames[p]] = pass[p] / n;
+    if (timePasses)
+        for (int p = 0; p < RenderStats::kPassCount; ++p)
+            state.counters[std::string("p") + passNames[p]] = processPass[p] / n;
     state.counters["instances"] = renderer.stats().meshInstances;
     state.counters["particles"] = renderer.stats().particles;
     state.counters["trail_verts"] = renderer.stats().trailVertices;
     state.counters["draws"] = renderer.stats().drawCalls;
+    state.counters["tris"] = renderer.stats().meshTriangles;
+    state.counters["shadow_tris"] = renderer.stats().shadowTriangles;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;

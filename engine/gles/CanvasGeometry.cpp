@@ -208,10 +208,22 @@ void CanvasGeometry::AddMesh(const CanvasMesh& m) {
         if (i < m.vertices.size()) indices_.push_back(base + i);
 }
 
+// Every shape gives all corners of its triangles one mode, so a triangle's first corner tells.
+void CanvasGeometry::SplitRuns(CanvasBatch& b) {
+    b.firstRun = static_cast<uint32_t>(runs_.size());
+    for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+        uint8_t mode = vertices_[indices_[i]].mode;
+        if (runs_.size() == b.firstRun || runs_.back().mode != mode) runs_.push_back({i, 0, mode});
+        runs_.back().indexCount += 3;
+    }
+    b.runCount = static_cast<uint32_t>(runs_.size()) - b.firstRun;
+}
+
 void CanvasGeometry::Build(const CanvasDrawList& list, TextRenderer* text) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    runs_.clear();
     batches_.push_back({});
     for (const CanvasDrawList::Command& cmd : list.commands()) {
         UseClip(list, cmd.clip);
@@ -235,6 +247,7 @@ void CanvasGeometry::Build(const CanvasDrawList& list, TextRenderer* text) {
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
                                   [](const CanvasBatch& b) { return b.indexCount == 0; }),
                    batches_.end());
+    for (CanvasBatch& b : batches_) SplitRuns(b);
 }
 
 }  // namespace engine

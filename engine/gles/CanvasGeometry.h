@@ -28,6 +28,18 @@ struct CanvasBatch {
     uint32_t indexCount = 0;
     int32_t clip = -1;  // a scissor rectangle (clipRect), or -1 for none
     Rect clipRect;
+    // The batch's triangles as runs of one vertex mode each (CanvasGeometry::runs()).
+    uint32_t firstRun = 0;
+    uint32_t runCount = 0;
+};
+
+// Consecutive triangles of a batch that share a vertex mode: a renderer can draw each run with
+// a program made for that mode alone (images only sample the image, glyphs the atlas, plain
+// colour neither), which a software rasteriser pays per pixel otherwise.
+struct CanvasRun {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    uint8_t mode = CanvasGpuVertex::kPlain;
 };
 
 // Turns the overlay's draw list into one vertex/index stream with as few batches as painter's
@@ -46,6 +58,7 @@ public:
     const std::vector<CanvasGpuVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<CanvasBatch>& batches() const { return batches_; }
+    const std::vector<CanvasRun>& runs() const { return runs_; }
 
 private:
     // Maps the quad's unit square (s, t) to screen pixels and texture coordinates.
@@ -65,10 +78,12 @@ private:
     void EmitRect(const QuadFrame& f, float s0, float t0, float s1, float t1, Rect uv, Color c, uint8_t mode);
     void EmitRadial(const QuadFrame& f, const CanvasQuad& q, uint8_t mode);
     uint32_t PushVertex(Vector2 p, Vector2 uv, Color c, uint8_t mode);
+    void SplitRuns(CanvasBatch& b);
 
     std::vector<CanvasGpuVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<CanvasBatch> batches_;
+    std::vector<CanvasRun> runs_;
     TextLayout layout_;
     ImageSizeLookup imageSize_;
 };

@@ -2,14 +2,20 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
-std::string Compile(GLenum type, const char* source, GLuint& out) {
+std::string Compile(GLenum type, const char* source, const char* defines, GLuint& out) {
     out = glCreateShader(type);
-    glShaderSource(out, 1, &source, nullptr);
+    // The #version line must stay first.
+    std::string text = source;
+    size_t lineEnd = text.find('\n');
+    text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, defines);
+    const char* full = text.c_str();
+    glShaderSource(out, 1, &full, nullptr);
     glCompileShader(out);
     GLint ok = 0;
     glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
@@ -27,10 +33,10 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-std::string GlProgram::Build(const char* name, const char* vs, const char* fs) {
+std::string GlProgram::Build(const char* name, const char* vs, const char* fs, const char* defines) {
     GLuint v = 0, f = 0;
-    std::string err = Compile(GL_VERTEX_SHADER, vs, v);
-    if (err.empty()) err = Compile(GL_FRAGMENT_SHADER, fs, f);
+    std::string err = Compile(GL_VERTEX_SHADER, vs, defines, v);
+    if (err.empty()) err = Compile(GL_FRAGMENT_SHADER, fs, defines, f);
     if (err.empty()) {
         program_ = glCreateProgram();
         glAttachShader(program_, v);

@@ -11,8 +11,11 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; the error names the program and quotes the driver's log.
-    std::string Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    // Compiles and links; the error names the program and quotes the driver's log. `defines`
+    // (lines such as "#define X\n") go right after each source's #version line, so one source
+    // makes several programs, each without the work it does not need.
+    std::string Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      const char* defines = "");
     unsigned id() const { return program_; }
     int Uniform(const char* name) const;
     void Use() const;

@@ -18,14 +18,23 @@
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/ShadowFit.h"
+#include "engine/render/SkyExtent.h"
 
 namespace engine {
 namespace {
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double ProcessCpuMs() {
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 const void* Offset(size_t bytes) {
@@ -62,9 +71,8 @@ struct PrimitiveRange {
 };
 
 // The same triangles with the corners that share a position merged (normals and texture
-// coordinates are then those of one face): for the shadow map, where only depth counts, and
-// for untextured meshes, whose lighting takes the face normal from the pixels, it shades a
-// third of the vertices.
+// coordinates are then those of one face): for the shadow map, where only depth counts, it
+// shades a third of the vertices.
 PrimitiveMesh Weld(const PrimitiveMesh& m) {
     PrimitiveMesh out;
     std::vector<uint16_t> remap(m.vertices.size());
@@ -130,6 +138,91 @@ struct FogUniforms {
     }
 };
 
+// A lit mesh program (one per texturing variant) and its uniforms.
+struct LitProgram {
+    GlProgram program;
+    int viewProj = -1, lightViewProj = -1, texture = -1, shadowMap = -1, toLight = -1, lightColor = -1,
+        ambient = -1, shadowStrength = -1, shadowTexel = -1, normalOffset = -1, depthBias = -1;
+    FogUniforms fog;
+    GroupUniforms group;
+
+    std::string Build(const char* name, const char* defines) {
+        std::string err = program.Build(name, GlesShaders::kLitVertex, GlesShaders::kLitFragment, defines);
+        if (!err.empty()) return err;
+        viewProj = program.Uniform("uViewProj");
+        lightViewProj = program.Uniform("uLightViewProj");
+        texture = program.Uniform("uTexture");
+        shadowMap = program.Uniform("uShadowMap");
+        toLight = program.Uniform("uToLight");
+        lightColor = program.Uniform("uLightColor");
+        ambient = program.Uniform("uAmbient");
+        shadowStrength = program.Uniform("uShadowStrength");
+        shadowTexel = program.Uniform("uShadowTexel");
+        normalOffset = program.Uniform("uNormalOffset");
+        depthBias = program.Uniform("uDepthBias");
+        fog.Find(program);
+        group.Find(program);
+        return err;
+    }
+
+    // The frame's camera, sun, shadow map and fog; the program is left in use.
+    void SetFrame(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun, int shadowSize) const {
+        const RenderEnvironment& env = w.environment();
+        const DirectionalLight& light = env.light;
+        program.Use();
+        glUniformMatrix4fv(viewProj, 1, GL_FALSE, vp.m);
+        glUniformMatrix4fv(lightViewProj, 1, GL_FALSE, sun.viewProjection().m);
+        glUniform1i(texture, 0);
+        glUniform1i(shadowMap, 1);
+        glUniform1i(group.instances, 2);
+        Vector3 toSun = -light.direction.normalized();
+        glUniform3f(toLight, toSun.x, toSun.y, toSun.z);
+        glUniform3f(lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity);
+        glUniform3f(ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        glUniform1f(shadowStrength, light.shadows ? light.shadowStrength : 0.0f);
+        // Biases in world units: a normal offset of a texel and a half, and 2 cm of depth.
+        glUniform1f(shadowTexel, 1.0f / float(shadowSize));
+        glUniform1f(normalOffset, 1.5f * sun.texelSize());
+        glUniform1f(depthBias, 0.02f / std::max(sun.depth(), 1e-3f));
+        fog.Set(w);
+    }
+};
+
+// A trail or particle program (one per texturing variant) and its uniforms.
+struct EffectProgram {
+    GlProgram program;
+    int viewProj = -1, texture = -1, additive = -1, camRight = -1, camUp = -1;
+    FogUniforms fog;
+    GroupUniforms group;
+
+    std::string Build(const char* name, const char* vs, const char* fs, const char* defines) {
+        std::string err = program.Build(name, vs, fs, defines);
+        if (!err.empty()) return err;
+        viewProj = program.Uniform("uViewProj");
+        texture = program.Uniform("uTexture");
+        additive = program.Uniform("uAdditive");
+        camRight = program.Uniform("uCamRight");
+        camUp = program.Uniform("uCamUp");
+        fog.Find(program);
+        group.Find(program);
+        return err;
+    }
+
+    // The frame's camera and fog; the program is left in use.
+    void SetFrame(const RenderWorld& w, const Matrix4& vp) const {
+        program.Use();
+        glUniformMatrix4fv(viewProj, 1, GL_FALSE, vp.m);
+        glUniform1i(texture, 0);
+        glUniform1i(group.instances, 2);
+        const RenderCamera& cam = w.camera();
+        Vector3 right = cam.rotation * Vector3::right(), up = cam.rotation * Vector3::up();
+        glUniform3f(camRight, right.x, right.y, right.z);
+        glUniform3f(camUp, up.x, up.y, up.z);
+        fog.Set(w);
+    }
+};
+
 }  // namespace
 
 struct GlesRenderer::Impl {
@@ -139,25 +232,19 @@ struct GlesRenderer::Impl {
     int shadowSize = 1024;
     int originX = 0, originY = 0;  // where the picture starts in the framebuffer
     bool ready = false;
+    bool passTiming = false;
 
-    GlProgram lit, shadow, sky, ribbon, particle, vignette, canvas, worldCanvas;
-    struct {
-        int viewProj, lightViewProj, texture, shadowMap, useTexture, faceNormals, shadows, toLight,
-            lightColor, ambient, shadowStrength, shadowTexel, normalOffset, depthBias;
-        FogUniforms fog;
-        GroupUniforms group;
-    } litU{};
+    LitProgram litPlain, litTextured;
+    // Trails and sprites, particles: untextured [0] and textured [1].
+    std::array<EffectProgram, 2> ribbon, particle;
+    GlProgram shadow, sky, vignette, worldCanvas;
+    // The screen's canvas: one program per vertex mode (CanvasGpuVertex::Mode).
+    std::array<GlProgram, 3> canvas;
+    std::array<int, 3> canvasScreen{-1, -1, -1};
     int shadowLightVp = -1;
     GroupUniforms shadowGroup;
     int skyInvVp = -1, skyEye = -1, skyTop = -1, skyHorizon = -1;
-    struct {
-        int viewProj, texture, useTexture, additive;
-        FogUniforms fog;
-    } ribbonU{}, particleU{};
-    int particleRight = -1, particleUp = -1;
-    GroupUniforms particleGroup;
     int vigColor = -1, vigIntensity = -1, vigSmoothness = -1;
-    int canvasScreen = -1, canvasImage = -1, canvasAtlas = -1;
     int worldCanvasVp = -1, worldCanvasModel = -1, worldCanvasImage = -1, worldCanvasAtlas = -1;
 
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
@@ -180,6 +267,7 @@ struct GlesRenderer::Impl {
     std::vector<CanvasGeometry> worldCanvasGeometry;  // one per world-space canvas, reused
 
     std::string Init();
+    std::string BuildPrograms();
     void CreateMeshBuffers();
     void UploadAtlas();
     void ShadowPass(const RenderWorld& w, const Matrix4& lightVp);
@@ -210,62 +298,60 @@ struct GlesRenderer::Impl {
     }
 };
 
-std::string GlesRenderer::Impl::Init() {
+// Every program the renderer draws with, and the uniforms that stay fixed: the one place where
+// programs are compiled and linked.
+std::string GlesRenderer::Impl::BuildPrograms() {
     using namespace GlesShaders;
     std::string err;
-    if (err.empty()) err = lit.Build("lit", kLitVertex, kLitFragment);
+    if (err.empty()) err = litPlain.Build("lit", "");
+    if (err.empty()) err = litTextured.Build("lit textured", "#define LIT_TEXTURED\n");
     if (err.empty()) err = shadow.Build("shadow", kShadowVertex, kShadowFragment);
-    if (err.empty()) err = sky.Build("sky", kSkyVertex, kSkyFragment);
-    if (err.empty()) err = ribbon.Build("ribbon", kRibbonVertex, kRibbonFragment);
-    if (err.empty()) err = particle.Build("particle", kParticleVertex, kParticleFragment);
+    if (err.empty()) err = sky.Build("sky", kSkyGradientVertex, kSkyFragment);
+    if (err.empty()) err = ribbon[0].Build("ribbon", kRibbonVertex, kRibbonFragment, "");
+    if (err.empty())
+        err = ribbon[1].Build("ribbon textured", kRibbonVertex, kRibbonFragment, "#define EFFECT_TEXTURED\n");
+    if (err.empty()) err = particle[0].Build("particle", kParticleVertex, kParticleFragment, "");
+    if (err.empty())
+        err = particle[1].Build("particle textured", kParticleVertex, kParticleFragment,
+                                "#define EFFECT_TEXTURED\n");
     if (err.empty()) err = vignette.Build("vignette", kSkyVertex, kVignetteFragment);
-    if (err.empty()) err = canvas.Build("canvas", kCanvasVertex, kCanvasFragment);
+    if (err.empty())
+        err = canvas[CanvasGpuVertex::kImage].Build("canvas images", kCanvasVertex, kCanvasFragment,
+                                                    "#define CANVAS_IMAGE\n");
+    if (err.empty())
+        err = canvas[CanvasGpuVertex::kGlyph].Build("canvas text", kCanvasVertex, kCanvasFragment,
+                                                    "#define CANVAS_GLYPH\n");
+    if (err.empty())
+        err = canvas[CanvasGpuVertex::kPlain].Build("canvas colour", kCanvasVertex, kCanvasFragment,
+                                                    "#define CANVAS_PLAIN\n");
     if (err.empty()) err = worldCanvas.Build("world canvas", kWorldCanvasVertex, kCanvasFragment);
     if (!err.empty()) return err;
 
-    litU.viewProj = lit.Uniform("uViewProj");
-    litU.lightViewProj = lit.Uniform("uLightViewProj");
-    litU.texture = lit.Uniform("uTexture");
-    litU.shadowMap = lit.Uniform("uShadowMap");
-    litU.useTexture = lit.Uniform("uUseTexture");
-    litU.faceNormals = lit.Uniform("uFaceNormals");
-    litU.shadows = lit.Uniform("uShadows");
-    litU.toLight = lit.Uniform("uToLight");
-    litU.lightColor = lit.Uniform("uLightColor");
-    litU.ambient = lit.Uniform("uAmbient");
-    litU.shadowStrength = lit.Uniform("uShadowStrength");
-    litU.shadowTexel = lit.Uniform("uShadowTexel");
-    litU.normalOffset = lit.Uniform("uNormalOffset");
-    litU.depthBias = lit.Uniform("uDepthBias");
-    litU.fog.Find(lit);
-    litU.group.Find(lit);
     shadowLightVp = shadow.Uniform("uLightViewProj");
     shadowGroup.Find(shadow);
     skyInvVp = sky.Uniform("uInvViewProj");
     skyEye = sky.Uniform("uEye");
     skyTop = sky.Uniform("uTop");
     skyHorizon = sky.Uniform("uHorizon");
-    for (auto [prog, u] : {std::pair{&ribbon, &ribbonU}, std::pair{&particle, &particleU}}) {
-        u->viewProj = prog->Uniform("uViewProj");
-        u->texture = prog->Uniform("uTexture");
-        u->useTexture = prog->Uniform("uUseTexture");
-        u->additive = prog->Uniform("uAdditive");
-        u->fog.Find(*prog);
-    }
-    particleRight = particle.Uniform("uCamRight");
-    particleUp = particle.Uniform("uCamUp");
-    particleGroup.Find(particle);
     vigColor = vignette.Uniform("uColor");
     vigIntensity = vignette.Uniform("uIntensity");
     vigSmoothness = vignette.Uniform("uSmoothness");
-    canvasScreen = canvas.Uniform("uScreen");
-    canvasImage = canvas.Uniform("uImage");
-    canvasAtlas = canvas.Uniform("uAtlas");
+    for (size_t m = 0; m < canvas.size(); ++m) {
+        canvasScreen[m] = canvas[m].Uniform("uScreen");
+        canvas[m].Use();
+        glUniform1i(canvas[m].Uniform("uImage"), 0);
+        glUniform1i(canvas[m].Uniform("uAtlas"), 1);
+    }
     worldCanvasVp = worldCanvas.Uniform("uViewProj");
     worldCanvasModel = worldCanvas.Uniform("uModel");
     worldCanvasImage = worldCanvas.Uniform("uImage");
     worldCanvasAtlas = worldCanvas.Uniform("uAtlas");
+    return err;
+}
 
+std::string GlesRenderer::Impl::Init() {
+    std::string err = BuildPrograms();
+    if (!err.empty()) return err;
     canvasGeometry.SetImageSizeLookup([this](std::string_view path) { return textures.Size(path); });
     CreateMeshBuffers();
 
@@ -442,6 +528,7 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
     for (const MeshBatch& b : meshes.batches()) {
         if (b.blend != BlendMode::Opaque || !b.castShadows) continue;
         const PrimitiveRange& r = welded[size_t(b.kind)];
+        stats.shadowTriangles += int(b.instanceCount * r.indexCount / 3);
         stats.drawCalls += DrawGroups(shadowGroup, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
     }
@@ -451,27 +538,9 @@ void GlesRenderer::Impl::ShadowPass(const RenderWorld&, const Matrix4& lightVp) 
 
 void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const ShadowFit& sun,
                                   bool transparent) {
-    const Matrix4& lightVp = sun.viewProjection();
-    const RenderEnvironment& env = w.environment();
-    const DirectionalLight& light = env.light;
-    lit.Use();
-    glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(litU.lightViewProj, 1, GL_FALSE, lightVp.m);
-    glUniform1i(litU.texture, 0);
-    glUniform1i(litU.shadowMap, 1);
-    glUniform1i(litU.shadows, light.shadows ? 1 : 0);
-    Vector3 toLight = -light.direction.normalized();
-    glUniform3f(litU.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(litU.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
-                light.color.b * light.intensity);
-    glUniform3f(litU.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform1f(litU.shadowStrength, light.shadowStrength);
-    // Biases in world units: a normal offset of a texel and a half, and 2 cm of depth.
-    glUniform1f(litU.shadowTexel, 1.0f / float(shadowSize));
-    glUniform1f(litU.normalOffset, 1.5f * sun.texelSize());
-    glUniform1f(litU.depthBias, 0.02f / std::max(sun.depth(), 1e-3f));
-    litU.fog.Set(w);
-    glUniform1i(litU.group.instances, 2);
+    litTextured.SetFrame(w, vp, sun, shadowSize);
+    litPlain.SetFrame(w, vp, sun, shadowSize);
+    const LitProgram* inUse = &litPlain;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE2);
@@ -481,13 +550,15 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
     for (const MeshBatch& b : meshes.batches()) {
         if ((b.blend != BlendMode::Opaque) != transparent || !b.inView) continue;
         SetBlend(b.blend);
-        // Untextured faces need no corners of their own (see kLitFragment).
-        bool textured = !b.texture.empty();
-        glUniform1i(litU.useTexture, textured ? 1 : 0);
-        glUniform1i(litU.faceNormals, textured ? 0 : 1);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        const PrimitiveRange& r = textured ? primitives[size_t(b.kind)] : welded[size_t(b.kind)];
-        stats.drawCalls += DrawGroups(litU.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
+        const LitProgram& p = b.texture.empty() ? litPlain : litTextured;
+        if (&p != inUse) {
+            p.program.Use();
+            inUse = &p;
+        }
+        if (!b.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        const PrimitiveRange& r = primitives[size_t(b.kind)];
+        stats.meshTriangles += int(b.instanceCount * r.indexCount / 3);
+        stats.drawCalls += DrawGroups(p.group, kMeshGroup, b.firstInstance, b.instanceCount, r.indexCount,
                                       size_t(r.firstIndex) * 2);
         // A software rasteriser (llvmpipe) starts shading only at a flush: handing over each
         // opaque batch lets its threads fill pixels while this thread bins the next one.
@@ -498,8 +569,14 @@ void GlesRenderer::Impl::MeshPass(const RenderWorld& w, const Matrix4& vp, const
 
 void GlesRenderer::Impl::SkyPass(const RenderWorld& w, const Matrix4& vp) {
     const SkyGradient& s = w.environment().sky;
+    const RenderCamera& cam = w.camera();
     Matrix4 inv = vp.Inverse();
-    Vector3 e = w.camera().position;
+    Vector3 e = cam.position;
+    // Below the horizon the gradient is the clear colour: only the rising part is drawn (the
+    // rasteriser's cost goes by the pixels a triangle covers, even those the depth test rejects).
+    SkyExtent::PixelBox box = SkyExtent::Above(inv, e, cam.pixelWidth, cam.pixelHeight);
+    if (box.empty()) return;
+    glScissor(originX + box.x0, originY + box.y0, box.x1 - box.x0, box.y1 - box.y0);
     sky.Use();
     glUniformMatrix4fv(skyInvVp, 1, GL_FALSE, inv.m);
     glUniform3f(skyEye, e.x, e.y, e.z);
@@ -512,6 +589,7 @@ void GlesRenderer::Impl::SkyPass(const RenderWorld& w, const Matrix4& vp) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Draw();
+    glScissor(originX, originY, cam.pixelWidth, cam.pixelHeight);
     glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
 }
@@ -524,17 +602,19 @@ void GlesRenderer::Impl::RibbonPass(const RenderWorld& w, const Matrix4& vp) {
                  effects.vertices().data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(effects.indices().size() * 4), effects.indices().data(),
                  GL_STREAM_DRAW);
-    ribbon.Use();
-    glUniformMatrix4fv(ribbonU.viewProj, 1, GL_FALSE, vp.m);
-    glUniform1i(ribbonU.texture, 0);
-    ribbonU.fog.Set(w);
+    for (const EffectProgram& p : ribbon) p.SetFrame(w, vp);
+    const EffectProgram* inUse = &ribbon[1];
     glDisable(GL_CULL_FACE);
     for (const EffectBatch& b : effects.ribbonBatches()) {
         BlendMode blend = b.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
         SetBlend(blend);
-        glUniform1i(ribbonU.useTexture, b.texture.empty() ? 0 : 1);
-        glUniform1i(ribbonU.additive, blend == BlendMode::Additive ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        const EffectProgram& p = ribbon[b.texture.empty() ? 0 : 1];
+        if (&p != inUse) {
+            p.program.Use();
+            inUse = &p;
+        }
+        glUniform1f(p.additive, blend == BlendMode::Additive ? 1.0f : 0.0f);
+        if (!b.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, Offset(size_t(b.first) * 4));
         Draw();
     }
@@ -543,29 +623,26 @@ void GlesRenderer::Impl::RibbonPass(const RenderWorld& w, const Matrix4& vp) {
 
 void GlesRenderer::Impl::ParticlePass(const RenderWorld& w, const Matrix4& vp) {
     if (effects.particleBatches().empty()) return;
-    const RenderCamera& cam = w.camera();
-    Vector3 right = cam.rotation * Vector3::right(), up = cam.rotation * Vector3::up();
     const auto& items = effects.particles();
     GLuint data = particleInstances.Upload(&items.data()->x, items.size());
     glBindVertexArray(particleVao);
-    particle.Use();
-    glUniformMatrix4fv(particleU.viewProj, 1, GL_FALSE, vp.m);
-    glUniform3f(particleRight, right.x, right.y, right.z);
-    glUniform3f(particleUp, up.x, up.y, up.z);
-    glUniform1i(particleU.texture, 0);
-    glUniform1i(particleGroup.instances, 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, data);
     glActiveTexture(GL_TEXTURE0);
-    particleU.fog.Set(w);
+    for (const EffectProgram& p : particle) p.SetFrame(w, vp);
+    const EffectProgram* inUse = &particle[1];
     glDisable(GL_CULL_FACE);
     for (const EffectBatch& b : effects.particleBatches()) {
         BlendMode blend = b.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
         SetBlend(blend);
-        glUniform1i(particleU.useTexture, b.texture.empty() ? 0 : 1);
-        glUniform1i(particleU.additive, blend == BlendMode::Additive ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
-        stats.drawCalls += DrawGroups(particleGroup, kParticleGroup, b.first, b.count, 6, 0);
+        const EffectProgram& p = particle[b.texture.empty() ? 0 : 1];
+        if (&p != inUse) {
+            p.program.Use();
+            inUse = &p;
+        }
+        glUniform1f(p.additive, blend == BlendMode::Additive ? 1.0f : 0.0f);
+        if (!b.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
+        stats.drawCalls += DrawGroups(p.group, kParticleGroup, b.first, b.count, 6, 0);
     }
     glEnable(GL_CULL_FACE);
 }
@@ -598,10 +675,10 @@ void GlesRenderer::Impl::SetCanvasScissor(const RenderCamera& cam, int32_t clip,
 void GlesRenderer::Impl::CanvasPass(const RenderWorld& w) {
     if (canvasGeometry.batches().empty()) return;
     const RenderCamera& cam = w.camera();
-    canvas.Use();
-    glUniform2f(canvasScreen, float(cam.pixelWidth), float(cam.pixelHeight));
-    glUniform1i(canvasImage, 0);
-    glUniform1i(canvasAtlas, 1);
+    for (size_t m = 0; m < canvas.size(); ++m) {
+        canvas[m].Use();
+        glUniform2f(canvasScreen[m], float(cam.pixelWidth), float(cam.pixelHeight));
+    }
     SetBlend(BlendMode::Alpha);
     DrawCanvasGeometry(canvasGeometry, cam, true);
 }
@@ -628,7 +705,8 @@ void GlesRenderer::Impl::WorldCanvasPass(const RenderWorld& w, const Matrix4& vp
     glEnable(GL_CULL_FACE);
 }
 
-// Uploads the stream and draws its batches with the program in use.
+// Uploads the stream and draws its batches: the screen's canvas (`screenClips`) run by run with
+// the program of each run's mode, a world-space canvas with the program in use.
 void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g, const RenderCamera& cam,
                                             bool screenClips) {
     glBindVertexArray(canvasVao);
@@ -637,6 +715,7 @@ void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g, const Rende
                  g.vertices().data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices().size() * 4), g.indices().data(),
                  GL_STREAM_DRAW);
+    int inUse = -1;
     for (const CanvasBatch& b : g.batches()) {
         glActiveTexture(GL_TEXTURE1);
         GLuint page = b.atlasPage >= 0 && size_t(b.atlasPage) < atlasPages.size()
@@ -646,9 +725,23 @@ void GlesRenderer::Impl::DrawCanvasGeometry(const CanvasGeometry& g, const Rende
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture));
         SetCanvasScissor(cam, screenClips ? b.clip : -1, b.clipRect);
-        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                       Offset(size_t(b.firstIndex) * 4));
-        Draw();
+        if (!screenClips) {
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                           Offset(size_t(b.firstIndex) * 4));
+            Draw();
+            continue;
+        }
+        for (uint32_t i = b.firstRun; i < b.firstRun + b.runCount; ++i) {
+            const CanvasRun& run = g.runs()[i];
+            int mode = std::min<int>(run.mode, int(canvas.size()) - 1);
+            if (mode != inUse) {
+                canvas[size_t(mode)].Use();
+                inUse = mode;
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
+                           Offset(size_t(run.firstIndex) * 4));
+            Draw();
+        }
     }
 }
 
@@ -670,6 +763,10 @@ void GlesRenderer::SetTextureResolver(GlTextureCache::Resolver resolver) {
 }
 void GlesRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = std::max(64, texels);
+}
+
+void GlesRenderer::SetPassTiming(bool on) {
+    impl_->passTiming = on;
 }
 
 void GlesRenderer::SetViewportOrigin(int x, int y) {
@@ -709,11 +806,19 @@ void GlesRenderer::Render(const RenderWorld& world) {
     r.stats.trailVertices = int(r.effects.vertices().size());
     r.stats.canvasBatches = int(r.canvasGeometry.batches().size());
 
-    double mark = t1;
+    if (r.passTiming) glFinish();
+    double mark = t1, processMark = r.passTiming ? ProcessCpuMs() : 0.0;
     auto endPass = [&](RenderStats::Pass pass) {
         double now = ThreadCpuMs();
         r.stats.passCpuMs[pass] = now - mark;
         mark = now;
+        if (r.passTiming) {
+            glFinish();
+            double process = ProcessCpuMs();
+            r.stats.passProcessMs[pass] = process - processMark;
+            processMark = process;
+            mark = ThreadCpuMs();
+        }
     };
     r.UploadAtlas();
     const auto& instances = r.meshes.instances();

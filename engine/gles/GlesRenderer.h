@@ -10,10 +10,13 @@ namespace engine {
 
 // Draws the render world with OpenGL ES 3.0 on the current context: a shadow map for the sun,
 // instanced lit meshes (per primitive, texture and blend, 32 objects per GL instance; only those
-// whose bounds reach the camera's frustum, or the sun's box for the shadow map), the sky
-// gradient, trails and sprites, instanced particles, world-space canvases (depth-tested at their
-// pose), the vignette, then the canvas in as few draws as its painter's order allows. Destroy it while its
-// context is still current (before the window closes): it frees its GL objects.
+// whose bounds reach the camera's frustum, or the sun's box for the shadow map; lit per corner,
+// since every face is flat, with the shadow map and the fog looked up per pixel), the sky gradient
+// above the horizon, trails and sprites, instanced particles, world-space canvases (depth-tested at
+// their pose), the vignette, then the canvas in as few draws as its painter's order allows. Each
+// kind of surface has a program of its own without the branches it does not need: a software
+// rasteriser runs every branch of a shader for every pixel. Destroy it while its context is still
+// current (before the window closes): it frees its GL objects.
 class GlesRenderer : public Renderer {
 public:
     GlesRenderer();
@@ -34,6 +37,9 @@ public:
     void SetViewportOrigin(int x, int y);
     // Shadow map resolution in texels (call before Init).
     void SetShadowMapSize(int texels);
+    // For measurements: finish each pass before the next and record the whole process's CPU time
+    // it took (RenderStats::passProcessMs). It stalls the pipeline, so frames get slower.
+    void SetPassTiming(bool on);
 
 private:
     struct Impl;

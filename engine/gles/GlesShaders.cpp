@@ -2,7 +2,6 @@
 
 namespace engine::GlesShaders {
 
-// Lit meshes: one instance per object (model matrix, colour, emissive with the unlit flag in w).
 // Lit meshes. The vertex buffer holds each primitive kGroup times; aCopy says which copy a
 // vertex belongs to, so one GL instance draws a group of objects whose data (model matrix,
 // colour, emissive with the unlit flag in w) comes from the instance texture.
@@ -15,6 +14,12 @@ namespace engine::GlesShaders {
     "    return texelFetch(uInstances, ivec2((obj % 128) * texels + k, obj / 128), 0);\n"         \
     "}\n"
 
+// Every face of the game's primitives is flat, so the light is worked out per corner: the
+// sun's angle, the unshadowed colour, the part a shadow takes away and the point to look up in the
+// shadow map (moved off the surface along the normal, further the more the sun grazes it, with a
+// slope-scaled bias, so a face never shadows itself) are all the same across a face, and the
+// light-space point is an affine function of the position that interpolates exactly. Pixels then
+// look up the shadow map and the fog only. LIT_TEXTURED multiplies a texture in.
 const char* const kLitVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,12 +27,20 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aCopy;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;  // 0 with shadows off
+uniform float uNormalOffset;    // world units
+uniform float uDepthBias;       // light depth units
 out vec3 vWorld;
-out vec3 vNormal;
+out vec4 vLit;       // rgb: the colour in full light, a: alpha
+out vec3 vShade;     // what a full shadow takes away from vLit
+out vec3 vShadowAt;  // the shadow map's coordinates and the depth to compare
+#ifdef LIT_TEXTURED
+out vec3 vEmissive;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmissive;
-out vec4 vLight;
+#endif
 void main() {
     int obj = ObjectIndex(aCopy);
     mat4 model = mat4(Fetch(obj, 0, 6), Fetch(obj, 1, 6), Fetch(obj, 2, 6), Fetch(obj, 3, 6));
@@ -36,12 +49,30 @@ void main() {
     // of stretched boxes square to their faces without a matrix inverse per vertex.
     mat3 m3 = mat3(model);
     vec3 invScale2 = 1.0 / vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
-    vNormal = m3 * (aNormal * invScale2);
-    vWorld = world.xyz;
+    vec3 n = normalize(m3 * (aNormal * invScale2));
+    vec4 color = Fetch(obj, 4, 6);
+    vec4 emissive = Fetch(obj, 5, 6);
+    float ndl = max(dot(n, uToLight), 0.0);
+    if (emissive.w > 0.5) {
+        // Unlit: the colour as it is.
+        vLit = vec4(color.rgb, color.a);
+        vShade = vec3(0.0);
+    } else {
+        vec3 direct = uLightColor * ndl;
+        vLit = vec4(color.rgb * (uAmbient + direct), color.a);
+        vShade = color.rgb * direct * uShadowStrength;
+    }
+#ifdef LIT_TEXTURED
+    vEmissive = emissive.rgb;
     vUv = aUv;
-    vColor = Fetch(obj, 4, 6);
-    vEmissive = Fetch(obj, 5, 6);
-    vLight = uLightViewProj * world;
+#else
+    vLit.rgb += emissive.rgb;
+#endif
+    float slope = min(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 4.0);
+    vec4 l = uLightViewProj * (world + vec4(n * (uNormalOffset * (0.5 + 0.5 * slope)), 0.0));
+    vShadowAt = l.xyz / l.w * 0.5 + 0.5;
+    vShadowAt.z -= uDepthBias * (1.0 + slope);
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -49,74 +80,46 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform bool uUseTexture;
-uniform bool uFaceNormals;
-uniform bool uShadows;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform mat4 uLightViewProj;
-uniform float uShadowTexel;   // one texel of the shadow map, in texture coordinates
-uniform float uNormalOffset;  // world units
-uniform float uDepthBias;     // light depth units
+uniform float uShadowTexel;  // one texel of the shadow map, in texture coordinates
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogOn;
 in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vLit;
+in vec3 vShade;
+in vec3 vShadowAt;
+#ifdef LIT_TEXTURED
+uniform sampler2D uTexture;
+in vec3 vEmissive;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmissive;
-in vec4 vLight;
+#endif
 out vec4 fragColor;
 
-float Lit(vec3 n, float ndl) {
-    // The depth is compared at a point moved off the surface along its normal, further the more
-    // the light grazes it, and with a slope-scaled bias: a face never shadows itself (no bands on
-    // walls, no blotches on the tank).
-    float slope = min(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 4.0);
-    vec4 l = vLight + uLightViewProj * vec4(n * (uNormalOffset * (0.5 + 0.5 * slope)), 0.0);
-    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+// 1 in full light, 0 in full shadow; 1 outside the shadow map.
+float Lit(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float z = p.z - uDepthBias * (1.0 + slope);
     // Soft edges: four bilinear comparisons three quarters of a texel around the point, each
     // blending four texels' results, give a smooth 4 × 4 texel filter. Two diagonal ones first:
-    // where both are wholly lit or wholly shaded the point is far from any edge, and the
-    // software rasteriser skips the other two for the whole block of pixels.
+    // where both are wholly lit or wholly shaded the point is far from any edge, and a GPU
+    // skips the other two for its whole group of pixels.
     float d = 0.75 * uShadowTexel;
-    float a = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
     if (a == 0.0 || a == 2.0) return a * 0.5;
-    return 0.25 * (a + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)));
+    return 0.25 * (a + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)));
 }
 
 void main() {
-    vec4 base = vColor;
-    if (uUseTexture) base *= texture(uTexture, vUv);
-    vec3 color;
-    if (vEmissive.w > 0.5) {
-        color = base.rgb;
-    } else {
-        // Untextured meshes come with merged corners: the face's own normal is then the
-        // cross product of the position's slopes across the screen, turned to the eye.
-        vec3 n;
-        if (uFaceNormals) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-        }
-        float ndl = max(dot(n, uToLight), 0.0);
-        float light = ndl;
-        if (uShadows && ndl > 0.0) light *= mix(1.0, Lit(n, ndl), uShadowStrength);
-        color = base.rgb * (uAmbient + uLightColor * light);
-    }
-    color += vEmissive.rgb;
+    vec3 color = vLit.rgb - vShade * (1.0 - Lit(vShadowAt));
+    float alpha = vLit.a;
+#ifdef LIT_TEXTURED
+    vec4 t = texture(uTexture, vUv);
+    color = color * t.rgb + vEmissive;
+    alpha *= t.a;
+#endif
     float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
 
@@ -146,35 +149,50 @@ void main() {
 }
 )";
 
+// The far plane's point under each corner is a linear function of the screen position, so it is
+// found per corner and interpolated; the pixels only turn it into a direction.
+const char* const kSkyGradientVertex = R"(#version 300 es
+uniform mat4 uInvViewProj;
+out vec4 vFar;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uEye);
     float up = clamp(dir.y, 0.0, 1.0);
     fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.55)), 1.0);
 }
 )";
 
-// Trails and world sprites: unlit, vertex colour × texture, fogged.
+// Trails and world sprites: unlit, vertex colour × texture (EFFECT_TEXTURED), fogged per corner
+// (their pieces are small against the fog's range). Glow fades out into the fog (uAdditive 1);
+// blended colour turns into the fog colour (uAdditive 0): both as plain arithmetic, no branch.
 const char* const kRibbonVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+uniform float uFogOn;
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
-    vWorld = aPos;
     vUv = aUv;
     vColor = aColor;
+    vFog = uFogOn * clamp((distance(aPos, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -182,29 +200,25 @@ void main() {
 const char* const kRibbonFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
-uniform bool uUseTexture;
-uniform bool uAdditive;
-uniform vec3 uEye;
+uniform float uAdditive;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uFogOn;
-in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uUseTexture) c *= texture(uTexture, vUv);
-    float fog = uFogOn * clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    // Glow fades out into the fog; blended colour turns into the fog colour.
-    if (uAdditive) c.a *= 1.0 - fog;
-    else c.rgb = mix(c.rgb, uFogColor, fog);
+#ifdef EFFECT_TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    c.a *= 1.0 - vFog * uAdditive;
+    c.rgb = mix(c.rgb, uFogColor, vFog * (1.0 - uAdditive));
     fragColor = c;
 }
 )";
 
 // Particles: camera-facing squares, a group of them per GL instance (position and size, then
-// colour, from the instance texture).
+// colour, from the instance texture). EFFECT_TEXTURED draws the texture; without it, a soft dot.
 const char* const kParticleVertex = "#version 300 es\n" IRONLANE_INSTANCE_FETCH R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in float aCopy;
@@ -232,8 +246,7 @@ void main() {
 const char* const kParticleFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
-uniform bool uUseTexture;
-uniform bool uAdditive;
+uniform float uAdditive;
 uniform vec3 uFogColor;
 in vec2 vCorner;
 in vec4 vColor;
@@ -241,17 +254,17 @@ in float vFog;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uUseTexture) {
-        c *= texture(uTexture, vCorner * 0.5 + 0.5);
-    } else {
-        // A soft round dot: bright core, smooth edge.
-        float r = length(vCorner);
-        float a = 1.0 - smoothstep(0.2, 1.0, r);
-        c.a *= a * a;
-    }
+#ifdef EFFECT_TEXTURED
+    c *= texture(uTexture, vCorner * 0.5 + 0.5);
+#else
+    // A soft round dot: bright core, smooth edge.
+    float r = length(vCorner);
+    float a = 1.0 - smoothstep(0.2, 1.0, r);
+    c.a *= a * a;
+#endif
     if (c.a < 0.004) discard;
-    if (uAdditive) c.a *= 1.0 - vFog;
-    else c.rgb = mix(c.rgb, uFogColor, vFog);
+    c.a *= 1.0 - vFog * uAdditive;
+    c.rgb = mix(c.rgb, uFogColor, vFog * (1.0 - uAdditive));
     fragColor = c;
 }
 )";
@@ -310,6 +323,8 @@ void main() {
 }
 )";
 
+// CANVAS_IMAGE, CANVAS_GLYPH and CANVAS_PLAIN make a program for runs of one vertex mode; without
+// them one program reads the mode per vertex (world-space canvases, which are small).
 const char* const kCanvasFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uImage;
@@ -320,8 +335,14 @@ flat in int vMode;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#if defined(CANVAS_IMAGE)
+    c *= texture(uImage, vUv);
+#elif defined(CANVAS_GLYPH)
+    c.a *= texture(uAtlas, vUv).r;
+#elif !defined(CANVAS_PLAIN)
     if (vMode == 0) c *= texture(uImage, vUv);
     else if (vMode == 1) c.a *= texture(uAtlas, vUv).r;
+#endif
     fragColor = c;
 }
 )";

@@ -9,6 +9,7 @@ extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
+extern const char* const kSkyGradientVertex;
 extern const char* const kSkyFragment;
 extern const char* const kRibbonVertex;
 extern const char* const kRibbonFragment;

@@ -11,12 +11,17 @@ struct RenderStats {
     int particles = 0;
     int trailVertices = 0;
     int canvasBatches = 0;
+    int meshTriangles = 0;     // mesh triangles sent to the camera's view
+    int shadowTriangles = 0;   // and to the shadow map
     double cpuBuildMs = 0.0;   // our own batching and geometry building, no GL calls
     double cpuSubmitMs = 0.0;  // CPU time from the first GL call of the frame until the last returns
     // The submit time by pass: uploads, shadow map, opaque meshes, sky and transparent meshes,
     // trails and sprites, particles, vignette and canvas.
     enum Pass { kUpload, kShadow, kOpaque, kSky, kRibbons, kParticles, kOverlay, kPassCount };
     double passCpuMs[kPassCount] = {};
+    // With pass timing on (GlesRenderer::SetPassTiming): the whole process's CPU time by pass,
+    // the rasteriser's threads included, each pass finished before the next starts.
+    double passProcessMs[kPassCount] = {};
 };
 
 // Draws a render world: the 3D view, then the canvas. Implementations: GlesRenderer (window)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -263,6 +265,49 @@ TEST(CanvasGeometryTest, BatchesBreakOnlyWhenTheImageChanges) {
     // Painter's order: the mesh's vertices come after the first three quads.
     EXPECT_EQ(g.vertices()[12].x, 0.0f);
     EXPECT_EQ(g.vertices()[13].x, 10.0f);
+}
+
+TEST(CanvasGeometryTest, RunsSplitABatchWhereTheVertexModeChangesAndCoverItInOrder) {
+    CanvasDrawList list;
+    auto quad = [&](const char* texture) {
+        CanvasQuad q;
+        q.corners = CornersOf(kBox);
+        q.texture = texture;
+        list.AddQuad(q);
+    };
+    quad("a.png");
+    quad("");
+    quad("");
+    quad("a.png");
+    CanvasMesh mesh;  // a plain-colour mesh
+    mesh.vertices = {
+        {{0, 0}, Color::white(), {}}, {{10, 0}, Color::white(), {}}, {{0, 10}, Color::white(), {}}};
+    mesh.indices = {0, 1, 2};
+    list.AddMesh(mesh);
+    quad("b.png");
+    CanvasGeometry g;
+    g.Build(list, nullptr);
+    ASSERT_EQ(g.batches().size(), 2u);
+    const uint8_t image = CanvasGpuVertex::kImage, plain = CanvasGpuVertex::kPlain;
+    const std::vector<std::pair<uint8_t, uint32_t>> expected[2] = {
+        {{image, 6}, {plain, 12}, {image, 6}, {plain, 3}},
+        {{image, 6}},
+    };
+    for (size_t b = 0; b < 2; ++b) {
+        const CanvasBatch& batch = g.batches()[b];
+        ASSERT_EQ(batch.runCount, expected[b].size()) << "batch " << b;
+        uint32_t next = batch.firstIndex;
+        for (uint32_t r = 0; r < batch.runCount; ++r) {
+            const CanvasRun& run = g.runs()[batch.firstRun + r];
+            EXPECT_EQ(run.firstIndex, next) << "runs follow each other without gaps";
+            EXPECT_EQ(run.mode, expected[b][r].first);
+            EXPECT_EQ(run.indexCount, expected[b][r].second);
+            for (uint32_t i = run.firstIndex; i < run.firstIndex + run.indexCount; ++i)
+                EXPECT_EQ(g.vertices()[g.indices()[i]].mode, run.mode);
+            next = run.firstIndex + run.indexCount;
+        }
+        EXPECT_EQ(next, batch.firstIndex + batch.indexCount);
+    }
 }
 
 TEST(CanvasGeometryTest, AMaskedRunDrawsInItsOwnBatchesWithTheClipRectangle) {
