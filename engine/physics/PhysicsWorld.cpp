@@ -67,14 +67,16 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
     } else {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        entryOf_.push_back(0);
     }
     Record& r = records_[slot];
     r.desc = desc;
     r.alive = true;
     r.serial = nextSerial_++;
     Derive(r);
+    entryOf_[slot] = static_cast<uint32_t>(entries_.size());
     entries_.push_back({r.bounds, slot, 0, 0});
-    dirty_ = true;
+    UpdateEntry(slot);
     return {slot, r.generation};
 }
 
@@ -85,11 +87,10 @@ void PhysicsWorld::Remove(ColliderId id) {
     r->alive = false;
     r->desc.owner = nullptr;
     ++r->generation;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const SweepEntry& e) { return e.slot == id.slot; });
-    if (it != entries_.end()) entries_.erase(it);
+    entries_.erase(entries_.begin() + entryOf_[id.slot]);
+    for (size_t i = entryOf_[id.slot]; i < entries_.size(); ++i) entryOf_[entries_[i].slot] = uint32_t(i);
     freeSlots_.push_back(id.slot);
-    dirty_ = true;
+    Reclassify();
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const {
@@ -103,7 +104,7 @@ void PhysicsWorld::SetPose(ColliderId id, Vector3 position, Quaternion rotation,
     r->desc.rotation = rotation;
     r->desc.scale = scale;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetBox(ColliderId id, Vector3 center, Vector3 size) {
@@ -113,7 +114,7 @@ void PhysicsWorld::SetBox(ColliderId id, Vector3 center, Vector3 size) {
     r->desc.center = center;
     r->desc.size = size;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
@@ -123,20 +124,20 @@ void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
     r->desc.center = center;
     r->desc.radius = radius;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (Record* r = find(id)) {
         r->desc.layer = layer;
-        dirty_ = true;
+        UpdateEntry(id.slot);
     }
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
     if (Record* r = find(id)) {
         r->desc.isTrigger = isTrigger;
-        dirty_ = true;
+        UpdateEntry(id.slot);
     }
 }
 
@@ -145,7 +146,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     if (!r || r->desc.enabled == enabled) return;
     r->desc.enabled = enabled;
     if (!enabled) EndContactsOf(id.slot);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 const ColliderDesc* PhysicsWorld::desc(ColliderId id) const {
@@ -180,7 +181,7 @@ Aabb PhysicsWorld::bounds(ColliderId id) const {
 
 void PhysicsWorld::SetLargeExtent(float zExtent) {
     largeExtent_ = zExtent;
-    dirty_ = true;
+    Reclassify();
 }
 
 void PhysicsWorld::Derive(Record& r) {
@@ -203,33 +204,54 @@ void PhysicsWorld::Derive(Record& r) {
     }
 }
 
-void PhysicsWorld::Refresh() {
-    if (!dirty_) return;
-    dirty_ = false;
+void PhysicsWorld::UpdateEntry(uint32_t slot) {
+    const Record& r = records_[slot];
+    const size_t index = entryOf_[slot];
+    SweepEntry& e = entries_[index];
+    const bool wasLarge = e.flags & kLarge;
+    e.bounds = r.bounds;
+    e.layer = r.desc.layer >= 0 && r.desc.layer < 32 ? static_cast<uint8_t>(r.desc.layer) : kNoLayer;
+    e.flags = (r.desc.enabled ? kEnabled : 0) | (r.desc.isTrigger ? kTrigger : 0);
+    const float extent = r.bounds.max.z - r.bounds.min.z;
+    if (extent > largeExtent_) {
+        e.flags |= kLarge;
+        if (!wasLarge) large_.push_back(slot);
+    } else {
+        if (wasLarge) large_.erase(std::find(large_.begin(), large_.end(), slot));
+        maxRegularExtent_ = std::max(maxRegularExtent_, extent);
+    }
+    Place(index);
+}
+
+void PhysicsWorld::Place(size_t i) {
+    const SweepEntry e = entries_[i];
+    const float z = e.bounds.min.z;
+    while (i > 0 && entries_[i - 1].bounds.min.z > z) {
+        entries_[i] = entries_[i - 1];
+        entryOf_[entries_[i].slot] = uint32_t(i);
+        --i;
+    }
+    while (i + 1 < entries_.size() && entries_[i + 1].bounds.min.z < z) {
+        entries_[i] = entries_[i + 1];
+        entryOf_[entries_[i].slot] = uint32_t(i);
+        ++i;
+    }
+    entries_[i] = e;
+    entryOf_[e.slot] = uint32_t(i);
+}
+
+void PhysicsWorld::Reclassify() {
     large_.clear();
     maxRegularExtent_ = 0.0f;
     for (SweepEntry& e : entries_) {
-        const Record& r = records_[e.slot];
-        e.bounds = r.bounds;
-        e.layer = r.desc.layer >= 0 && r.desc.layer < 32 ? static_cast<uint8_t>(r.desc.layer) : kNoLayer;
-        e.flags = (r.desc.enabled ? kEnabled : 0) | (r.desc.isTrigger ? kTrigger : 0);
-        float extent = r.bounds.max.z - r.bounds.min.z;
+        const float extent = e.bounds.max.z - e.bounds.min.z;
         if (extent > largeExtent_) {
             e.flags |= kLarge;
             large_.push_back(e.slot);
         } else {
+            e.flags &= uint8_t(~kLarge);
             maxRegularExtent_ = std::max(maxRegularExtent_, extent);
         }
-    }
-    // Insertion sort: from one step to the next the order barely changes, so this is close to linear.
-    for (size_t i = 1; i < entries_.size(); ++i) {
-        SweepEntry e = entries_[i];
-        size_t j = i;
-        while (j > 0 && entries_[j - 1].bounds.min.z > e.bounds.min.z) {
-            entries_[j] = entries_[j - 1];
-            --j;
-        }
-        entries_[j] = e;
     }
 }
 
@@ -246,7 +268,6 @@ bool PhysicsWorld::Overlaps(const Record& a, const Record& b) const {
 }
 
 void PhysicsWorld::Step() {
-    Refresh();
     next_.clear();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -289,7 +310,6 @@ bool PhysicsWorld::OverlapsQuery(const Record& r, const Obb* box, const Sphere* 
 
 int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, LayerMask mask,
                           std::vector<ColliderId>& out) {
-    Refresh();
     out.clear();
     auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
                                   [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
@@ -325,7 +345,6 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit& out) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance >= 0.0f)) return false;
-    Refresh();
     Vector3 end{SegmentEnd(origin.x, dir.x, maxDistance), SegmentEnd(origin.y, dir.y, maxDistance),
                 SegmentEnd(origin.z, dir.z, maxDistance)};
     Aabb q{Vector3::Min(origin, end), Vector3::Max(origin, end)};
