@@ -137,7 +137,14 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
         };
         int enters = 0, queriesWithResults = 0;
         for (int step = 0; step < 40; ++step) {
-            // Mutate: moves, switches, trigger and layer changes, removals and additions.
+            // Mutate: removals and additions, then moves, switches, shape, trigger and layer changes.
+            for (int k = 0; k < 5; ++k) {
+                size_t victim = size_t(s.r.Uniform(0, float(s.live.size() - 1)));
+                forget(s.live[victim].id);
+                s.world.Remove(s.live[victim].id);
+                s.live.erase(s.live.begin() + long(victim));
+                s.Add();
+            }
             for (Model& m : s.live) {
                 float roll = s.r.Uniform(0, 1);
                 if (roll < 0.3f) {
@@ -157,14 +164,17 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
                     s.world.SetTrigger(m.id, !s.world.desc(m.id)->isTrigger);
                 } else if (roll < 0.40f) {
                     s.world.SetLayer(m.id, int(s.r.Uniform(0, 4)) * 3);
+                } else if (roll < 0.42f) {
+                    // A new shape: boxes grow into floor-tile lengths and shrink back.
+                    const ColliderDesc& d = *s.world.desc(m.id);
+                    if (d.kind == ShapeKind::Box) {
+                        Vector3 size = s.r.InBox({0.2f, 0.2f, 0.2f}, {3, 3, 3});
+                        if (s.r.Chance(0.4f)) size.z = s.r.Uniform(45, 100);
+                        s.world.SetBox(m.id, d.center, size);
+                    } else {
+                        s.world.SetSphere(m.id, d.center, s.r.Uniform(0.1f, 3));
+                    }
                 }
-            }
-            for (int k = 0; k < 5; ++k) {
-                size_t victim = size_t(s.r.Uniform(0, float(s.live.size() - 1)));
-                forget(s.live[victim].id);
-                s.world.Remove(s.live[victim].id);
-                s.live.erase(s.live.begin() + long(victim));
-                s.Add();
             }
 
             // Queries see the changes at once, before any step.
