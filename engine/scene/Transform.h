@@ -29,11 +29,21 @@ public:
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     void SetLocalScale(Vector3 s);
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // Inline: read many times a frame, and mostly already worked out.
+    Vector3 position() const {
+        if (dirty_) UpdateWorld();
+        return worldPosition_;
+    }
+    Quaternion rotation() const {
+        if (dirty_) UpdateWorld();
+        return worldRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     // Product of the scales up the tree (exact without rotated non-uniform scales).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (dirty_) UpdateWorld();
+        return worldScale_;
+    }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
