@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/Intersection.h"
 
 namespace engine {
 
 namespace {
+
+// Bit for bit: a pose that only looks equal (0 and -0) may still give other shapes.
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 uint64_t PairKey(uint32_t serialA, uint32_t serialB) {
     return (uint64_t(serialA) << 32) | serialB;
@@ -100,6 +107,11 @@ bool PhysicsWorld::Contains(ColliderId id) const {
 void PhysicsWorld::SetPose(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale) {
     Record* r = find(id);
     if (!r) return;
+    // Parts of a moving tree are handed over when anything above them moved, often to the same pose.
+    if (SameBits(&r->desc.position, &position, sizeof position) &&
+        SameBits(&r->desc.rotation, &rotation, sizeof rotation) &&
+        SameBits(&r->desc.scale, &scale, sizeof scale))
+        return;
     r->desc.position = position;
     r->desc.rotation = rotation;
     r->desc.scale = scale;
@@ -352,12 +364,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     float best = std::numeric_limits<float>::infinity();
     uint32_t bestSlot = ColliderId::kNoSlot;
     RayContact bestContact;
-    const RaySlabs slabs(origin, dir);
+    // Made for the first collider near the ray: most short rays have none.
+    std::optional<RaySlabs> slabs;
     auto consider = [&](uint32_t slot) {
         const Record& r = records_[slot];
+        if (!slabs) slabs.emplace(origin, dir);
         // Slack so that rounding in the box's bounds never drops a hit the exact test would find.
         float reach = std::min(best, maxDistance);
-        if (!slabs.Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
+        if (!slabs->Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
         RayContact c;
         bool hit = r.desc.kind == ShapeKind::Box
                        ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
