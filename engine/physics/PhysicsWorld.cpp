@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -75,6 +76,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
         entryOf_.push_back(0);
+        layerIndexOf_.push_back(0);
     }
     Record& r = records_[slot];
     r.desc = desc;
@@ -83,6 +85,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
     Derive(r);
     entryOf_[slot] = static_cast<uint32_t>(entries_.size());
     entries_.push_back({r.bounds, slot, 0, 0});
+    JoinLayer(slot, LayerBucket(r.desc.layer));
     UpdateEntry(slot);
     return {slot, r.generation};
 }
@@ -91,6 +94,7 @@ void PhysicsWorld::Remove(ColliderId id) {
     Record* r = find(id);
     if (!r) return;
     EndContactsOf(id.slot);
+    LeaveLayer(id.slot, LayerBucket(r->desc.layer));
     r->alive = false;
     r->desc.owner = nullptr;
     ++r->generation;
@@ -141,6 +145,11 @@ void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (Record* r = find(id)) {
+        const uint8_t from = LayerBucket(r->desc.layer), to = LayerBucket(layer);
+        if (from != to) {
+            LeaveLayer(id.slot, from);
+            JoinLayer(id.slot, to);
+        }
         r->desc.layer = layer;
         UpdateEntry(id.slot);
     }
@@ -267,6 +276,35 @@ void PhysicsWorld::Reclassify() {
     }
 }
 
+void PhysicsWorld::JoinLayer(uint32_t slot, uint8_t bucket) {
+    std::vector<uint32_t>& list = layerSlots_[bucket == kNoLayer ? 32 : bucket];
+    layerIndexOf_[slot] = static_cast<uint32_t>(list.size());
+    list.push_back(slot);
+}
+
+void PhysicsWorld::LeaveLayer(uint32_t slot, uint8_t bucket) {
+    std::vector<uint32_t>& list = layerSlots_[bucket == kNoLayer ? 32 : bucket];
+    const uint32_t i = layerIndexOf_[slot];
+    list[i] = list.back();
+    layerIndexOf_[list[i]] = i;
+    list.pop_back();
+}
+
+size_t PhysicsWorld::Members(LayerMask mask) const {
+    size_t n = 0;
+    for (uint32_t bits = mask.value; bits; bits &= bits - 1) n += layerSlots_[std::countr_zero(bits)].size();
+    return n;
+}
+
+void PhysicsWorld::Window(const Aabb& q, size_t& first, size_t& last) const {
+    auto lo = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
+                               [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
+    auto hi = std::upper_bound(lo, entries_.end(), q.max.z,
+                               [](float z, const SweepEntry& e) { return z < e.bounds.min.z; });
+    first = size_t(lo - entries_.begin());
+    last = size_t(hi - entries_.begin());
+}
+
 void PhysicsWorld::EndContactsOf(uint32_t slot) {
     std::erase_if(current_, [slot](const ContactPair& p) { return p.a.slot == slot || p.b.slot == slot; });
 }
@@ -323,18 +361,31 @@ bool PhysicsWorld::OverlapsQuery(const Record& r, const Obb* box, const Sphere* 
 int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, LayerMask mask,
                           std::vector<ColliderId>& out) {
     out.clear();
-    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
-                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
-    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
-        const SweepEntry& e = *it;
-        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
-        if (!e.bounds.Overlaps(q)) continue;
-        if (OverlapsQuery(records_[e.slot], box, sphere)) out.push_back(idOf(e.slot));
-    }
-    for (uint32_t slot : large_) {
-        const Record& r = records_[slot];
-        if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
-        if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
+    const size_t members = Members(mask);
+    if (members == 0) return 0;
+    size_t first, last;
+    Window(q, first, last);
+    if (members < last - first + large_.size()) {
+        // Fewer on the asked layers than along the window: those alone, large or not.
+        for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
+            for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
+                const SweepEntry& e = entries_[entryOf_[slot]];
+                if (!(e.flags & kEnabled) || !e.bounds.Overlaps(q)) continue;
+                if (OverlapsQuery(records_[slot], box, sphere)) out.push_back(idOf(slot));
+            }
+        }
+    } else {
+        for (size_t i = first; i < last; ++i) {
+            const SweepEntry& e = entries_[i];
+            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+            if (!e.bounds.Overlaps(q)) continue;
+            if (OverlapsQuery(records_[e.slot], box, sphere)) out.push_back(idOf(e.slot));
+        }
+        for (uint32_t slot : large_) {
+            const Record& r = records_[slot];
+            if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
+            if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
+        }
     }
     std::sort(out.begin(), out.end(), [this](ColliderId x, ColliderId y) {
         return records_[x.slot].serial < records_[y.slot].serial;
@@ -384,16 +435,29 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
             bestContact = c;
         }
     };
-    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
-                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
-    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
-        const SweepEntry& e = *it;
-        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
-        if (e.bounds.Overlaps(q)) consider(e.slot);
-    }
-    for (uint32_t slot : large_) {
-        const Record& r = records_[slot];
-        if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
+    const size_t members = Members(mask);
+    if (members == 0) return false;
+    size_t first, last;
+    Window(q, first, last);
+    if (members < last - first + large_.size()) {
+        // As below: a large collider is tried whatever the segment's bounds.
+        for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
+            for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
+                const SweepEntry& e = entries_[entryOf_[slot]];
+                if (!(e.flags & kEnabled) || (!(e.flags & kLarge) && !e.bounds.Overlaps(q))) continue;
+                consider(slot);
+            }
+        }
+    } else {
+        for (size_t i = first; i < last; ++i) {
+            const SweepEntry& e = entries_[i];
+            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+            if (e.bounds.Overlaps(q)) consider(e.slot);
+        }
+        for (uint32_t slot : large_) {
+            const Record& r = records_[slot];
+            if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
+        }
     }
     if (bestSlot == ColliderId::kNoSlot) return false;
     out.point = bestContact.point;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace engine {
 // step sweeps neighbours along z and a query looks only at a window of that list. Colliders much longer
 // than the rest along z (floor tiles) are kept aside so they do not widen every window.
 // The list is kept sorted as colliders change: a moved collider slides to its new place at once (a few
-// places from one step to the next), so a query after a move costs nothing extra.
+// places from one step to the next), so a query after a move costs nothing extra. The colliders of each
+// layer are listed too: a query for layers with fewer colliders than its window holds (the player's
+// tank, the floor) looks only at those.
 // Steps and queries allocate nothing once the buffers have grown to the scene's size.
 class PhysicsWorld {
 public:
@@ -98,6 +101,15 @@ private:
     void Place(size_t index);
     // Rebuilds the large list and the widest regular extent from every entry.
     void Reclassify();
+    static uint8_t LayerBucket(int layer) {
+        return layer >= 0 && layer < 32 ? static_cast<uint8_t>(layer) : kNoLayer;
+    }
+    void JoinLayer(uint32_t slot, uint8_t bucket);
+    void LeaveLayer(uint32_t slot, uint8_t bucket);
+    // How many colliders the mask's layers hold, switched off or not.
+    size_t Members(LayerMask mask) const;
+    // The entries a query's bounds can reach: [first, last) of the sorted list, the large ones aside.
+    void Window(const Aabb& q, size_t& first, size_t& last) const;
     void EndContactsOf(uint32_t slot);
     bool Overlaps(const Record& a, const Record& b) const;
     bool OverlapsQuery(const Record& r, const Obb* box, const Sphere* sphere) const;
@@ -110,6 +122,10 @@ private:
     std::vector<SweepEntry> entries_;  // every live collider, sorted by bounds.min.z
     std::vector<uint32_t> entryOf_;    // by slot: the index of its entry in entries_
     std::vector<uint32_t> large_;      // slots of the entries flagged kLarge
+    // By layer (the last one for layers outside 0-31): the slots on it, in no order; and by slot its
+    // index there.
+    std::array<std::vector<uint32_t>, 33> layerSlots_;
+    std::vector<uint32_t> layerIndexOf_;
     std::vector<ContactPair> current_;
     std::vector<ContactPair> next_;
     std::vector<ContactPair> enters_;
