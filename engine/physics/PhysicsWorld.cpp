@@ -296,13 +296,16 @@ size_t PhysicsWorld::Members(LayerMask mask) const {
     return n;
 }
 
-void PhysicsWorld::Window(const Aabb& q, size_t& first, size_t& last) const {
-    auto lo = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
-                               [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
-    auto hi = std::upper_bound(lo, entries_.end(), q.max.z,
-                               [](float z, const SweepEntry& e) { return z < e.bounds.min.z; });
-    first = size_t(lo - entries_.begin());
-    last = size_t(hi - entries_.begin());
+bool PhysicsWorld::UseLayers(size_t members, const Aabb& q, size_t& first) const {
+    constexpr size_t kFew = 4;
+    if (members <= kFew) return true;
+    first = size_t(std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
+                                    [](const SweepEntry& e, float z) { return e.bounds.min.z < z; }) -
+                   entries_.begin());
+    // The window holds more than `members` entries when the one that many places on still begins
+    // inside the query's reach.
+    const size_t past = first + members;
+    return past < entries_.size() && entries_[past].bounds.min.z <= q.max.z;
 }
 
 void PhysicsWorld::EndContactsOf(uint32_t slot) {
@@ -363,9 +366,8 @@ int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, L
     out.clear();
     const size_t members = Members(mask);
     if (members == 0) return 0;
-    size_t first, last;
-    Window(q, first, last);
-    if (members < last - first + large_.size()) {
+    size_t first = 0;
+    if (UseLayers(members, q, first)) {
         // Fewer on the asked layers than along the window: those alone, large or not.
         for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
             for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
@@ -375,7 +377,7 @@ int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, L
             }
         }
     } else {
-        for (size_t i = first; i < last; ++i) {
+        for (size_t i = first; i < entries_.size() && entries_[i].bounds.min.z <= q.max.z; ++i) {
             const SweepEntry& e = entries_[i];
             if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
             if (!e.bounds.Overlaps(q)) continue;
@@ -437,9 +439,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     };
     const size_t members = Members(mask);
     if (members == 0) return false;
-    size_t first, last;
-    Window(q, first, last);
-    if (members < last - first + large_.size()) {
+    size_t first = 0;
+    if (UseLayers(members, q, first)) {
         // As below: a large collider is tried whatever the segment's bounds.
         for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
             for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
@@ -449,7 +450,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
             }
         }
     } else {
-        for (size_t i = first; i < last; ++i) {
+        for (size_t i = first; i < entries_.size() && entries_[i].bounds.min.z <= q.max.z; ++i) {
             const SweepEntry& e = entries_[i];
             if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
             if (e.bounds.Overlaps(q)) consider(e.slot);

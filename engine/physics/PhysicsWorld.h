@@ -108,8 +108,9 @@ private:
     void LeaveLayer(uint32_t slot, uint8_t bucket);
     // How many colliders the mask's layers hold, switched off or not.
     size_t Members(LayerMask mask) const;
-    // The entries a query's bounds can reach: [first, last) of the sorted list, the large ones aside.
-    void Window(const Aabb& q, size_t& first, size_t& last) const;
+    // Whether a query looks at the mask's layers' colliders rather than along its window of the sorted
+    // list (which begins at `first`): when the layers hold a few, or fewer than the window.
+    bool UseLayers(size_t members, const Aabb& q, size_t& first) const;
     void EndContactsOf(uint32_t slot);
     bool Overlaps(const Record& a, const Record& b) const;
     bool OverlapsQuery(const Record& r, const Obb* box, const Sphere* sphere) const;

@@ -97,7 +97,8 @@ struct Scenario {
         d.size = r.InBox({0.2f, 0.2f, 0.2f}, {3, 3, 3});
         d.radius = r.Uniform(0.1f, 1.5f);
         d.center = r.Chance(0.5f) ? Vector3() : r.InBox({-1, -1, -1}, {1, 1, 1});
-        d.layer = int(r.Uniform(0, 4)) * 3;  // layers 0, 3, 6, 9
+        // Layers 0, 3, 6, 9, and a few on 12 (as the player's tank is alone on its layer).
+        d.layer = r.Chance(0.01f) ? 12 : int(r.Uniform(0, 4)) * 3;
         d.isTrigger = r.Chance(0.35f);
         d.enabled = r.Chance(0.9f);
         RandomPose(d);
@@ -179,7 +180,7 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
 
             // Queries see the changes at once, before any step.
             for (int q = 0; q < 30; ++q) {
-                LayerMask mask(s.r.Chance(0.3f) ? 0xFFFFFFFFu : uint32_t(s.r.Uniform(0, 1023)));
+                LayerMask mask(s.r.Chance(0.3f) ? 0xFFFFFFFFu : uint32_t(s.r.Uniform(0, 8191)));
                 Vector3 o = s.r.InBox({-10, -4, -5}, {10, 4, Scenario::kLength + 5});
                 Vector3 d = s.r.Chance(0.5f)
                                 ? Vector3(s.r.Uniform(-0.3f, 0.3f), s.r.Uniform(-0.3f, 0.3f), 1).normalized()
