@@ -46,6 +46,8 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n.sqrMagnitude() == 0.0f) return identity();
     float half = degrees * Mathf::Deg2Rad * 0.5f;
+    // No turn (Euler angles are mostly a single yaw): sin(±0) is ±0 and cos(±0) is 1 exactly.
+    if (half == 0.0f) return {n.x * half, n.y * half, n.z * half, 1.0f};
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
