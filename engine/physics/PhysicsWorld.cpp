@@ -280,6 +280,7 @@ void PhysicsWorld::JoinLayer(uint32_t slot, uint8_t bucket) {
     std::vector<uint32_t>& list = layerSlots_[bucket == kNoLayer ? 32 : bucket];
     layerIndexOf_[slot] = static_cast<uint32_t>(list.size());
     list.push_back(slot);
+    if (bucket != kNoLayer) occupiedLayers_ |= 1u << bucket;
 }
 
 void PhysicsWorld::LeaveLayer(uint32_t slot, uint8_t bucket) {
@@ -288,11 +289,13 @@ void PhysicsWorld::LeaveLayer(uint32_t slot, uint8_t bucket) {
     list[i] = list.back();
     layerIndexOf_[list[i]] = i;
     list.pop_back();
+    if (list.empty() && bucket != kNoLayer) occupiedLayers_ &= ~(1u << bucket);
 }
 
 size_t PhysicsWorld::Members(LayerMask mask) const {
     size_t n = 0;
-    for (uint32_t bits = mask.value; bits; bits &= bits - 1) n += layerSlots_[std::countr_zero(bits)].size();
+    for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1)
+        n += layerSlots_[std::countr_zero(bits)].size();
     return n;
 }
 
@@ -369,7 +372,7 @@ int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, L
     size_t first = 0;
     if (UseLayers(members, q, first)) {
         // Fewer on the asked layers than along the window: those alone, large or not.
-        for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
+        for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1) {
             for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
                 const SweepEntry& e = entries_[entryOf_[slot]];
                 if (!(e.flags & kEnabled) || !e.bounds.Overlaps(q)) continue;
@@ -442,7 +445,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     size_t first = 0;
     if (UseLayers(members, q, first)) {
         // As below: a large collider is tried whatever the segment's bounds.
-        for (uint32_t bits = mask.value; bits; bits &= bits - 1) {
+        for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1) {
             for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
                 const SweepEntry& e = entries_[entryOf_[slot]];
                 if (!(e.flags & kEnabled) || (!(e.flags & kLarge) && !e.bounds.Overlaps(q))) continue;

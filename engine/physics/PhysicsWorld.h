@@ -127,6 +127,7 @@ private:
     // index there.
     std::array<std::vector<uint32_t>, 33> layerSlots_;
     std::vector<uint32_t> layerIndexOf_;
+    uint32_t occupiedLayers_ = 0;  // a bit for each of layers 0-31 that holds a collider
     std::vector<ContactPair> current_;
     std::vector<ContactPair> next_;
     std::vector<ContactPair> enters_;
