@@ -144,7 +144,8 @@ void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-    if (Record* r = find(id)) {
+    // Each pose handed over brings the object's layer along, nearly always the same.
+    if (Record* r = find(id); r && r->desc.layer != layer) {
         const uint8_t from = LayerBucket(r->desc.layer), to = LayerBucket(layer);
         if (from != to) {
             LeaveLayer(id.slot, from);
@@ -156,7 +157,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
-    if (Record* r = find(id)) {
+    if (Record* r = find(id); r && r->desc.isTrigger != isTrigger) {
         r->desc.isTrigger = isTrigger;
         UpdateEntry(id.slot);
     }
