@@ -8,6 +8,9 @@ namespace engine {
 // watchers in a list through them, so watching allocates nothing.
 class TransformWatcher {
 public:
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+
     // The world pose may have changed (it is recomputed when next read).
     virtual void WorldPoseChanged() = 0;
     // The transform is going away (its object's transform was replaced, or the object is being
@@ -16,8 +19,6 @@ public:
 
 protected:
     TransformWatcher() = default;
-    TransformWatcher(const TransformWatcher&) = delete;
-    TransformWatcher& operator=(const TransformWatcher&) = delete;
     ~TransformWatcher() = default;
 
 private:

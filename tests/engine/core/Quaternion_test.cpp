@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -48,7 +49,7 @@ TEST(Quaternion, LookRotationHandlesZeroAndParallelUp) {
 namespace {
 
 bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
 }  // namespace

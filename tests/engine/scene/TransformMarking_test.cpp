@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -21,12 +22,16 @@ struct Pose {
     Vector3 scale;
 };
 
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 bool SameBits(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 bool SameBits(const Pose& a, const Pose& b) {
-    return SameBits(a.position, b.position) && SameBits(a.scale, b.scale) && a.rotation.x == b.rotation.x &&
-           a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
+    return SameBits(a.position, b.position) && SameBits(a.scale, b.scale) &&
+           SameBits(a.rotation.x, b.rotation.x) && SameBits(a.rotation.y, b.rotation.y) &&
+           SameBits(a.rotation.z, b.rotation.z) && SameBits(a.rotation.w, b.rotation.w);
 }
 
 // The world pose worked out afresh from the local poses up the tree, in the order the transform does it.
