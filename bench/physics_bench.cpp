@@ -147,6 +147,26 @@ void BM_Raycast100(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast100)->Unit(benchmark::kMicrosecond);
 
+// A shell looking 2 units ahead for one layer, as every shot in play does twice a frame.
+void BM_RaycastShortOneLayer(benchmark::State& state) {
+    Track& t = SharedTrack();
+    t.Step();
+    auto probes = Probes(t);
+    RaycastHit hit;
+    size_t i = 0, hits = 0;
+    const LayerMask mask(1u << 8);
+    t.world.Raycast(probes[0].origin, probes[0].direction, 2, mask, hit);
+    long long before = bench::Allocations();
+    for (auto _ : state) {
+        const Probe& p = probes[i++ & 1023];
+        hits += t.world.Raycast(p.origin, p.direction, 2, mask, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    Measure(state, before);
+    state.counters["hit rate"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastShortOneLayer)->Unit(benchmark::kMicrosecond);
+
 void BM_OverlapBox(benchmark::State& state) {
     Track& t = SharedTrack();
     t.Step();
@@ -257,6 +277,28 @@ void BM_SceneOverlapSphere(benchmark::State& state) {
     Measure(state, before);
 }
 BENCHMARK(BM_SceneOverlapSphere)->Unit(benchmark::kMicrosecond);
+
+// The game's pattern: one object moves, then asks a short ray (a shell in its Update): the query
+// hands that one move to the world and looks along the track.
+void BM_SceneMoveOneThenRaycast(benchmark::State& state) {
+    SceneTrack& t = SharedSceneTrack();
+    PhysicsSystem& physics = t.scene.Service<PhysicsSystem>();
+    auto probes = Probes(t.shape);
+    RaycastHit hit;
+    physics.Raycast(probes[0].origin, probes[0].direction, hit, 2, LayerMask(1u << 8));
+    size_t i = 0;
+    long long before = bench::Allocations();
+    for (auto _ : state) {
+        const Probe& p = probes[i & 1023];
+        Transform* mover = t.movers[i % t.movers.size()];
+        const float dz = (i++ / t.movers.size()) % 2 ? -0.5f : 0.5f;  // to and fro: stays on the track
+        mover->SetPosition(mover->position() + Vector3(0, 0, dz));
+        physics.Raycast(p.origin, p.direction, hit, 2, LayerMask(1u << 8));
+        benchmark::DoNotOptimize(hit);
+    }
+    Measure(state, before);
+}
+BENCHMARK(BM_SceneMoveOneThenRaycast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -62,7 +62,11 @@ struct Vector3 {
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     // Unit vector; a vector of length 1e-5 or less normalises to zero.
     Vector3 normalized() const {
-        float m = magnitude();
+        const float sq = sqrMagnitude();
+        // Already unit to the last bit (the axes, most directions read off rotations): dividing by
+        // sqrt(1) would give back the same numbers.
+        if (sq == 1.0f) return *this;
+        float m = std::sqrt(sq);
         return m > 1e-5f ? *this / m : Vector3{};
     }
     // Approximate equality: squared distance below 1e-10.

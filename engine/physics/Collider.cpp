@@ -14,6 +14,16 @@ void Collider::Leave() {
     if (system_) system_->Unregister(this);
 }
 
+void Collider::WorldPoseChanged() {
+    if (system_ && !moveQueued_) system_->QueueMove(this);
+}
+
+void Collider::TransformGone() {
+    // Its object got a new transform (or is on its way out): the next sync watches the new one.
+    watched_ = nullptr;
+    if (system_ && !moveQueued_) system_->QueueMove(this);
+}
+
 void Collider::OnEnable() {
     Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene) return;

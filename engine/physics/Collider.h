@@ -6,6 +6,7 @@
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/ColliderId.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/TransformWatcher.h"
 
 namespace engine {
 
@@ -14,8 +15,9 @@ class PhysicsSystem;
 // A box or sphere on its object, in the physics world of the object's scene. It is in the world while
 // it is enabled and its object is active in the hierarchy; its layer is the object's layer and its pose
 // the object's transform (position, rotation, lossy scale), picked up by the next query or step.
-// A behaviour so that the scene tells it when it is switched on and off.
-class Collider : public Behaviour {
+// A behaviour so that the scene tells it when it is switched on and off; it watches its transform so
+// that a sync hands the world only the colliders that moved.
+class Collider : public Behaviour, private TransformWatcher {
 public:
     ~Collider() override;
 
@@ -47,16 +49,20 @@ protected:
 private:
     friend class PhysicsSystem;
     void Leave();
+    void WorldPoseChanged() override;
+    void TransformGone() override;
 
     Vector3 center_;
     bool isTrigger_ = false;
 
     PhysicsSystem* system_ = nullptr;
     ColliderId id_;
-    int index_ = -1;            // in the system's list
-    bool inWorld_ = false;      // enabled in the world
-    uint64_t poseVersion_ = 0;  // transform version last handed to the world
-    int layer_ = 0;             // object layer last handed to the world
+    int index_ = -1;                // in the system's list
+    bool inWorld_ = false;          // enabled in the world
+    uint64_t poseVersion_ = 0;      // transform version last handed to the world
+    int layer_ = 0;                 // object layer last handed to the world
+    Transform* watched_ = nullptr;  // the transform whose moves it hears of (while in a system)
+    bool moveQueued_ = false;       // in the system's list of moved colliders
 };
 
 }  // namespace engine

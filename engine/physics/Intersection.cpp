@@ -64,18 +64,19 @@ bool ObbObb(const Obb& a, const Obb& b) {
     // Separating axes: 3 face normals of each box and the 9 edge cross products. The small term added to
     // |R| keeps near-parallel edges (cross products close to zero) from producing false separations.
     constexpr float kParallelSlack = 1e-6f;
-    float R[3][3], AbsR[3][3];
-    for (int i = 0; i < 3; ++i)
+    float R[3][3], AbsR[3][3], t[3];
+    const Vector3 tw = b.center - a.center;
+    const Vector3& ea = a.halfExtents;
+    const Vector3& eb = b.halfExtents;
+
+    // The rotation between the boxes row by row, each row just before its face axis of `a` is tested: a
+    // pair apart along one of those needs none of the rest.
+    for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
             AbsR[i][j] = std::fabs(R[i][j]) + kParallelSlack;
         }
-    Vector3 tw = b.center - a.center;
-    float t[3] = {Vector3::Dot(tw, a.axis[0]), Vector3::Dot(tw, a.axis[1]), Vector3::Dot(tw, a.axis[2])};
-    const Vector3& ea = a.halfExtents;
-    const Vector3& eb = b.halfExtents;
-
-    for (int i = 0; i < 3; ++i) {
+        t[i] = Vector3::Dot(tw, a.axis[i]);
         float ra = ea[i];
         float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
         if (std::fabs(t[i]) > ra + rb) return false;

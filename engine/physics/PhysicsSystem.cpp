@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 
@@ -12,6 +14,8 @@ PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(scene) {
 
 PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : colliders_) {
+        Unwatch(c);
+        c->moveQueued_ = false;
         c->system_ = nullptr;
         c->index_ = -1;
         c->inWorld_ = false;
@@ -29,11 +33,17 @@ void PhysicsSystem::Register(Collider* c) {
     colliders_.push_back(c);
     c->id_ = world_.Add(d);
     c->inWorld_ = true;
+    Watch(c);
     PushPose(c);
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
     world_.Remove(c->id_);
+    Unwatch(c);
+    if (c->moveQueued_) {
+        moved_.erase(std::find(moved_.begin(), moved_.end(), c));
+        c->moveQueued_ = false;
+    }
     int i = c->index_;
     if (i >= 0 && i < static_cast<int>(colliders_.size()) && colliders_[i] == c) {
         colliders_[i] = colliders_.back();
@@ -54,13 +64,37 @@ void PhysicsSystem::PushPose(Collider* c) {
     world_.SetLayer(c->id_, c->layer_);
 }
 
+void PhysicsSystem::QueueMove(Collider* c) {
+    c->moveQueued_ = true;
+    moved_.push_back(c);
+}
+
+void PhysicsSystem::Watch(Collider* c) {
+    c->watched_ = c->transform();
+    c->watched_->AddWatcher(c);
+}
+
+void PhysicsSystem::Unwatch(Collider* c) {
+    if (c->watched_) c->watched_->RemoveWatcher(c);
+    c->watched_ = nullptr;
+}
+
 void PhysicsSystem::Sync() {
-    // Read before the pass: anything that changes during it makes the next sync run again.
-    const uint64_t moves = Transform::globalVersion();
+    // Handing poses over moves no transform, so the list stays as it is during the pass.
+    for (Collider* c : moved_) {
+        c->moveQueued_ = false;
+        if (!c->watched_) Watch(c);  // its transform was replaced
+    }
     const uint64_t layers = GameObject::layerVersion();
     const uint64_t destroys = Scene::destroyVersion();
-    if (moves == syncedMoves_ && layers == syncedLayers_ && destroys == syncedDestroys_) return;
-    syncedMoves_ = moves;
+    if (layers == syncedLayers_ && destroys == syncedDestroys_) {
+        for (Collider* c : moved_) {
+            if (c->inWorld_ && c->transform()->worldVersion() != c->poseVersion_) PushPose(c);
+        }
+        moved_.clear();
+        return;
+    }
+    moved_.clear();
     syncedLayers_ = layers;
     syncedDestroys_ = destroys;
     for (Collider* c : colliders_) {

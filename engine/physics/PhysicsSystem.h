@@ -22,9 +22,10 @@ public:
     ~PhysicsSystem() override;
 
     // Hands moved transforms, changed layers and objects queued for destruction to the world; queries
-    // and steps do it first, so they see what code changed earlier in the same frame. Costs nothing
-    // when no transform, layer or destruction queue changed since the last sync (switching colliders
-    // on and off and shape changes reach the world at once and need no sync).
+    // and steps do it first, so they see what code changed earlier in the same frame. Only colliders
+    // whose transforms told of a move are looked at, unless a layer or the destruction queue changed
+    // since the last sync (switching colliders on and off and shape changes reach the world at once
+    // and need no sync).
     void Sync();
     // One physics step: sync, find the contacts, then for each contact that began, in a stable order,
     // OnTriggerEnter(other) to every behaviour of the first object and then of the second. A contact
@@ -50,6 +51,9 @@ private:
     void Register(Collider* c);
     void Unregister(Collider* c);
     void PushPose(Collider* c);
+    void QueueMove(Collider* c);
+    void Watch(Collider* c);
+    void Unwatch(Collider* c);
     void Tell(Collider* receiver, Collider* other);
     void Collect(const std::vector<ColliderId>& ids, std::vector<Collider*>& out) const;
 
@@ -60,11 +64,11 @@ private:
     Scene& scene_;
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> moved_;  // colliders whose transforms moved since the last sync
     std::vector<ColliderId> ids_;
     std::vector<Enter> enters_;
     std::vector<Handle<Behaviour>> receivers_;
-    // The program-wide versions the last sync saw (none yet: the first sync always runs).
-    uint64_t syncedMoves_ = UINT64_MAX;
+    // The program-wide versions the last sync saw (none yet: the first sync looks at every collider).
     uint64_t syncedLayers_ = UINT64_MAX;
     uint64_t syncedDestroys_ = UINT64_MAX;
 };

@@ -1,14 +1,22 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/Intersection.h"
 
 namespace engine {
 
 namespace {
+
+// Bit for bit: a pose that only looks equal (0 and -0) may still give other shapes.
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 uint64_t PairKey(uint32_t serialA, uint32_t serialB) {
     return (uint64_t(serialA) << 32) | serialB;
@@ -67,14 +75,18 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
     } else {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        entryOf_.push_back(0);
+        layerIndexOf_.push_back(0);
     }
     Record& r = records_[slot];
     r.desc = desc;
     r.alive = true;
     r.serial = nextSerial_++;
     Derive(r);
+    entryOf_[slot] = static_cast<uint32_t>(entries_.size());
     entries_.push_back({r.bounds, slot, 0, 0});
-    dirty_ = true;
+    JoinLayer(slot, LayerBucket(r.desc.layer));
+    UpdateEntry(slot);
     return {slot, r.generation};
 }
 
@@ -82,14 +94,14 @@ void PhysicsWorld::Remove(ColliderId id) {
     Record* r = find(id);
     if (!r) return;
     EndContactsOf(id.slot);
+    LeaveLayer(id.slot, LayerBucket(r->desc.layer));
     r->alive = false;
     r->desc.owner = nullptr;
     ++r->generation;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const SweepEntry& e) { return e.slot == id.slot; });
-    if (it != entries_.end()) entries_.erase(it);
+    entries_.erase(entries_.begin() + entryOf_[id.slot]);
+    for (size_t i = entryOf_[id.slot]; i < entries_.size(); ++i) entryOf_[entries_[i].slot] = uint32_t(i);
     freeSlots_.push_back(id.slot);
-    dirty_ = true;
+    Reclassify();
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const {
@@ -99,11 +111,16 @@ bool PhysicsWorld::Contains(ColliderId id) const {
 void PhysicsWorld::SetPose(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale) {
     Record* r = find(id);
     if (!r) return;
+    // Parts of a moving tree are handed over when anything above them moved, often to the same pose.
+    if (SameBits(&r->desc.position, &position, sizeof position) &&
+        SameBits(&r->desc.rotation, &rotation, sizeof rotation) &&
+        SameBits(&r->desc.scale, &scale, sizeof scale))
+        return;
     r->desc.position = position;
     r->desc.rotation = rotation;
     r->desc.scale = scale;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetBox(ColliderId id, Vector3 center, Vector3 size) {
@@ -113,7 +130,7 @@ void PhysicsWorld::SetBox(ColliderId id, Vector3 center, Vector3 size) {
     r->desc.center = center;
     r->desc.size = size;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
@@ -123,20 +140,26 @@ void PhysicsWorld::SetSphere(ColliderId id, Vector3 center, float radius) {
     r->desc.center = center;
     r->desc.radius = radius;
     Derive(*r);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-    if (Record* r = find(id)) {
+    // Each pose handed over brings the object's layer along, nearly always the same.
+    if (Record* r = find(id); r && r->desc.layer != layer) {
+        const uint8_t from = LayerBucket(r->desc.layer), to = LayerBucket(layer);
+        if (from != to) {
+            LeaveLayer(id.slot, from);
+            JoinLayer(id.slot, to);
+        }
         r->desc.layer = layer;
-        dirty_ = true;
+        UpdateEntry(id.slot);
     }
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
-    if (Record* r = find(id)) {
+    if (Record* r = find(id); r && r->desc.isTrigger != isTrigger) {
         r->desc.isTrigger = isTrigger;
-        dirty_ = true;
+        UpdateEntry(id.slot);
     }
 }
 
@@ -145,7 +168,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     if (!r || r->desc.enabled == enabled) return;
     r->desc.enabled = enabled;
     if (!enabled) EndContactsOf(id.slot);
-    dirty_ = true;
+    UpdateEntry(id.slot);
 }
 
 const ColliderDesc* PhysicsWorld::desc(ColliderId id) const {
@@ -180,7 +203,7 @@ Aabb PhysicsWorld::bounds(ColliderId id) const {
 
 void PhysicsWorld::SetLargeExtent(float zExtent) {
     largeExtent_ = zExtent;
-    dirty_ = true;
+    Reclassify();
 }
 
 void PhysicsWorld::Derive(Record& r) {
@@ -203,34 +226,90 @@ void PhysicsWorld::Derive(Record& r) {
     }
 }
 
-void PhysicsWorld::Refresh() {
-    if (!dirty_) return;
-    dirty_ = false;
+void PhysicsWorld::UpdateEntry(uint32_t slot) {
+    const Record& r = records_[slot];
+    const size_t index = entryOf_[slot];
+    SweepEntry& e = entries_[index];
+    const bool wasLarge = e.flags & kLarge;
+    e.bounds = r.bounds;
+    e.layer = r.desc.layer >= 0 && r.desc.layer < 32 ? static_cast<uint8_t>(r.desc.layer) : kNoLayer;
+    e.flags = (r.desc.enabled ? kEnabled : 0) | (r.desc.isTrigger ? kTrigger : 0);
+    const float extent = r.bounds.max.z - r.bounds.min.z;
+    if (extent > largeExtent_) {
+        e.flags |= kLarge;
+        if (!wasLarge) large_.push_back(slot);
+    } else {
+        if (wasLarge) large_.erase(std::find(large_.begin(), large_.end(), slot));
+        maxRegularExtent_ = std::max(maxRegularExtent_, extent);
+    }
+    Place(index);
+}
+
+void PhysicsWorld::Place(size_t i) {
+    const SweepEntry e = entries_[i];
+    const float z = e.bounds.min.z;
+    while (i > 0 && entries_[i - 1].bounds.min.z > z) {
+        entries_[i] = entries_[i - 1];
+        entryOf_[entries_[i].slot] = uint32_t(i);
+        --i;
+    }
+    while (i + 1 < entries_.size() && entries_[i + 1].bounds.min.z < z) {
+        entries_[i] = entries_[i + 1];
+        entryOf_[entries_[i].slot] = uint32_t(i);
+        ++i;
+    }
+    entries_[i] = e;
+    entryOf_[e.slot] = uint32_t(i);
+}
+
+void PhysicsWorld::Reclassify() {
     large_.clear();
     maxRegularExtent_ = 0.0f;
     for (SweepEntry& e : entries_) {
-        const Record& r = records_[e.slot];
-        e.bounds = r.bounds;
-        e.layer = r.desc.layer >= 0 && r.desc.layer < 32 ? static_cast<uint8_t>(r.desc.layer) : kNoLayer;
-        e.flags = (r.desc.enabled ? kEnabled : 0) | (r.desc.isTrigger ? kTrigger : 0);
-        float extent = r.bounds.max.z - r.bounds.min.z;
+        const float extent = e.bounds.max.z - e.bounds.min.z;
         if (extent > largeExtent_) {
             e.flags |= kLarge;
             large_.push_back(e.slot);
         } else {
+            e.flags &= uint8_t(~kLarge);
             maxRegularExtent_ = std::max(maxRegularExtent_, extent);
         }
     }
-    // Insertion sort: from one step to the next the order barely changes, so this is close to linear.
-    for (size_t i = 1; i < entries_.size(); ++i) {
-        SweepEntry e = entries_[i];
-        size_t j = i;
-        while (j > 0 && entries_[j - 1].bounds.min.z > e.bounds.min.z) {
-            entries_[j] = entries_[j - 1];
-            --j;
-        }
-        entries_[j] = e;
-    }
+}
+
+void PhysicsWorld::JoinLayer(uint32_t slot, uint8_t bucket) {
+    std::vector<uint32_t>& list = layerSlots_[bucket == kNoLayer ? 32 : bucket];
+    layerIndexOf_[slot] = static_cast<uint32_t>(list.size());
+    list.push_back(slot);
+    if (bucket != kNoLayer) occupiedLayers_ |= 1u << bucket;
+}
+
+void PhysicsWorld::LeaveLayer(uint32_t slot, uint8_t bucket) {
+    std::vector<uint32_t>& list = layerSlots_[bucket == kNoLayer ? 32 : bucket];
+    const uint32_t i = layerIndexOf_[slot];
+    list[i] = list.back();
+    layerIndexOf_[list[i]] = i;
+    list.pop_back();
+    if (list.empty() && bucket != kNoLayer) occupiedLayers_ &= ~(1u << bucket);
+}
+
+size_t PhysicsWorld::Members(LayerMask mask) const {
+    size_t n = 0;
+    for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1)
+        n += layerSlots_[std::countr_zero(bits)].size();
+    return n;
+}
+
+bool PhysicsWorld::UseLayers(size_t members, const Aabb& q, size_t& first) const {
+    constexpr size_t kFew = 4;
+    if (members <= kFew) return true;
+    first = size_t(std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
+                                    [](const SweepEntry& e, float z) { return e.bounds.min.z < z; }) -
+                   entries_.begin());
+    // The window holds more than `members` entries when the one that many places on still begins
+    // inside the query's reach.
+    const size_t past = first + members;
+    return past < entries_.size() && entries_[past].bounds.min.z <= q.max.z;
 }
 
 void PhysicsWorld::EndContactsOf(uint32_t slot) {
@@ -246,7 +325,6 @@ bool PhysicsWorld::Overlaps(const Record& a, const Record& b) const {
 }
 
 void PhysicsWorld::Step() {
-    Refresh();
     next_.clear();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -289,20 +367,31 @@ bool PhysicsWorld::OverlapsQuery(const Record& r, const Obb* box, const Sphere* 
 
 int PhysicsWorld::Overlap(const Aabb& q, const Obb* box, const Sphere* sphere, LayerMask mask,
                           std::vector<ColliderId>& out) {
-    Refresh();
     out.clear();
-    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
-                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
-    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
-        const SweepEntry& e = *it;
-        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
-        if (!e.bounds.Overlaps(q)) continue;
-        if (OverlapsQuery(records_[e.slot], box, sphere)) out.push_back(idOf(e.slot));
-    }
-    for (uint32_t slot : large_) {
-        const Record& r = records_[slot];
-        if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
-        if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
+    const size_t members = Members(mask);
+    if (members == 0) return 0;
+    size_t first = 0;
+    if (UseLayers(members, q, first)) {
+        // Fewer on the asked layers than along the window: those alone, large or not.
+        for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1) {
+            for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
+                const SweepEntry& e = entries_[entryOf_[slot]];
+                if (!(e.flags & kEnabled) || !e.bounds.Overlaps(q)) continue;
+                if (OverlapsQuery(records_[slot], box, sphere)) out.push_back(idOf(slot));
+            }
+        }
+    } else {
+        for (size_t i = first; i < entries_.size() && entries_[i].bounds.min.z <= q.max.z; ++i) {
+            const SweepEntry& e = entries_[i];
+            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+            if (!e.bounds.Overlaps(q)) continue;
+            if (OverlapsQuery(records_[e.slot], box, sphere)) out.push_back(idOf(e.slot));
+        }
+        for (uint32_t slot : large_) {
+            const Record& r = records_[slot];
+            if (!r.desc.enabled || !mask.Contains(r.desc.layer) || !r.bounds.Overlaps(q)) continue;
+            if (OverlapsQuery(r, box, sphere)) out.push_back(idOf(slot));
+        }
     }
     std::sort(out.begin(), out.end(), [this](ColliderId x, ColliderId y) {
         return records_[x.slot].serial < records_[y.slot].serial;
@@ -325,7 +414,6 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit& out) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance >= 0.0f)) return false;
-    Refresh();
     Vector3 end{SegmentEnd(origin.x, dir.x, maxDistance), SegmentEnd(origin.y, dir.y, maxDistance),
                 SegmentEnd(origin.z, dir.z, maxDistance)};
     Aabb q{Vector3::Min(origin, end), Vector3::Max(origin, end)};
@@ -333,12 +421,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     float best = std::numeric_limits<float>::infinity();
     uint32_t bestSlot = ColliderId::kNoSlot;
     RayContact bestContact;
-    const RaySlabs slabs(origin, dir);
+    // Made for the first collider near the ray: most short rays have none.
+    std::optional<RaySlabs> slabs;
     auto consider = [&](uint32_t slot) {
         const Record& r = records_[slot];
+        if (!slabs) slabs.emplace(origin, dir);
         // Slack so that rounding in the box's bounds never drops a hit the exact test would find.
         float reach = std::min(best, maxDistance);
-        if (!slabs.Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
+        if (!slabs->Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
         RayContact c;
         bool hit = r.desc.kind == ShapeKind::Box
                        ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
@@ -351,16 +441,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
             bestContact = c;
         }
     };
-    auto first = std::lower_bound(entries_.begin(), entries_.end(), q.min.z - maxRegularExtent_,
-                                  [](const SweepEntry& e, float z) { return e.bounds.min.z < z; });
-    for (auto it = first; it != entries_.end() && it->bounds.min.z <= q.max.z; ++it) {
-        const SweepEntry& e = *it;
-        if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
-        if (e.bounds.Overlaps(q)) consider(e.slot);
-    }
-    for (uint32_t slot : large_) {
-        const Record& r = records_[slot];
-        if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
+    const size_t members = Members(mask);
+    if (members == 0) return false;
+    size_t first = 0;
+    if (UseLayers(members, q, first)) {
+        // As below: a large collider is tried whatever the segment's bounds.
+        for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1) {
+            for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
+                const SweepEntry& e = entries_[entryOf_[slot]];
+                if (!(e.flags & kEnabled) || (!(e.flags & kLarge) && !e.bounds.Overlaps(q))) continue;
+                consider(slot);
+            }
+        }
+    } else {
+        for (size_t i = first; i < entries_.size() && entries_[i].bounds.min.z <= q.max.z; ++i) {
+            const SweepEntry& e = entries_[i];
+            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+            if (e.bounds.Overlaps(q)) consider(e.slot);
+        }
+        for (uint32_t slot : large_) {
+            const Record& r = records_[slot];
+            if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
+        }
     }
     if (bestSlot == ColliderId::kNoSlot) return false;
     out.point = bestContact.point;

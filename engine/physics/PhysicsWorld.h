@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace engine {
 // The broad phase keeps the colliders sorted by the low end of their extent along z (the track), so a
 // step sweeps neighbours along z and a query looks only at a window of that list. Colliders much longer
 // than the rest along z (floor tiles) are kept aside so they do not widen every window.
+// The list is kept sorted as colliders change: a moved collider slides to its new place at once (a few
+// places from one step to the next), so a query after a move costs nothing extra. The colliders of each
+// layer are listed too: a query for layers with fewer colliders than its window holds (the player's
+// tank, the floor) looks only at those.
 // Steps and queries allocate nothing once the buffers have grown to the scene's size.
 class PhysicsWorld {
 public:
@@ -90,7 +95,22 @@ private:
     Record* find(ColliderId id);
     const Record* find(ColliderId id) const;
     void Derive(Record& r);
-    void Refresh();
+    // Copies the record's bounds, layer and switches into its sweep entry and slides the entry to its
+    // sorted place.
+    void UpdateEntry(uint32_t slot);
+    void Place(size_t index);
+    // Rebuilds the large list and the widest regular extent from every entry.
+    void Reclassify();
+    static uint8_t LayerBucket(int layer) {
+        return layer >= 0 && layer < 32 ? static_cast<uint8_t>(layer) : kNoLayer;
+    }
+    void JoinLayer(uint32_t slot, uint8_t bucket);
+    void LeaveLayer(uint32_t slot, uint8_t bucket);
+    // How many colliders the mask's layers hold, switched off or not.
+    size_t Members(LayerMask mask) const;
+    // Whether a query looks at the mask's layers' colliders rather than along its window of the sorted
+    // list (which begins at `first`): when the layers hold a few, or fewer than the window.
+    bool UseLayers(size_t members, const Aabb& q, size_t& first) const;
     void EndContactsOf(uint32_t slot);
     bool Overlaps(const Record& a, const Record& b) const;
     bool OverlapsQuery(const Record& r, const Obb* box, const Sphere* sphere) const;
@@ -100,15 +120,22 @@ private:
 
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<SweepEntry> entries_;  // every live collider, sorted by bounds.min.z after Refresh
+    std::vector<SweepEntry> entries_;  // every live collider, sorted by bounds.min.z
+    std::vector<uint32_t> entryOf_;    // by slot: the index of its entry in entries_
     std::vector<uint32_t> large_;      // slots of the entries flagged kLarge
+    // By layer (the last one for layers outside 0-31): the slots on it, in no order; and by slot its
+    // index there.
+    std::array<std::vector<uint32_t>, 33> layerSlots_;
+    std::vector<uint32_t> layerIndexOf_;
+    uint32_t occupiedLayers_ = 0;  // a bit for each of layers 0-31 that holds a collider
     std::vector<ContactPair> current_;
     std::vector<ContactPair> next_;
     std::vector<ContactPair> enters_;
     uint32_t nextSerial_ = 1;
     float largeExtent_ = 40.0f;
+    // At least the longest z extent of the regular entries (it may stay above it after a collider shrinks
+    // or leaves until the next Remove: a wider window than needed finds the same colliders).
     float maxRegularExtent_ = 0.0f;
-    bool dirty_ = false;
 };
 
 }  // namespace engine

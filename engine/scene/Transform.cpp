@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -19,14 +20,47 @@ uint64_t Transform::globalVersion() {
     return g_version;
 }
 
-void Transform::MarkDirty() {
-    // A clean transform implies clean ancestors, so a dirty one already has a dirty subtree.
-    version_ = ++g_version;
-    if (!dirty_) {
-        dirty_ = true;
+Transform::~Transform() {
+    while (TransformWatcher* w = watchers_) {
+        watchers_ = w->nextWatcher_;
+        w->nextWatcher_ = nullptr;
+        w->TransformGone();
     }
+}
+
+void Transform::AddWatcher(TransformWatcher* w) {
+    w->nextWatcher_ = watchers_;
+    watchers_ = w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == w) {
+            *link = w->nextWatcher_;
+            w->nextWatcher_ = nullptr;
+            return;
+        }
+    }
+}
+
+void Transform::NoteListener() {
+    listenerBelow_ = true;
+    for (Transform* t = parent_; t && !t->listenerBelow_; t = t->parent_) t->listenerBelow_ = true;
+}
+
+void Transform::MarkDirty() {
+    // A clean transform implies clean ancestors, so a dirty one already has a dirty subtree, each part
+    // with a version that changed since it was last read: the walk need not go into it again, unless
+    // something in it acts on every change.
+    version_ = ++g_version;
+    dirty_ = true;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->WorldPoseChanged();
     OnTransformChanged();
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) {
+        // Children moved in without an attach (a replaced transform) bring their listeners along.
+        if (c->listenerBelow_ && !listenerBelow_) NoteListener();
+        if (!c->dirty_ || c->listenerBelow_) c->MarkDirty();
+    }
 }
 
 void Transform::UpdateWorld() const {
@@ -56,19 +90,6 @@ void Transform::SetLocalRotation(Quaternion q) {
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     MarkDirty();
-}
-
-Vector3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-Quaternion Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-Vector3 Transform::lossyScale() const {
-    UpdateWorld();
-    return worldScale_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -128,6 +149,7 @@ void Transform::Detach() {
 
 void Transform::AttachTo(Transform* parent, int index) {
     parent_ = parent;
+    if (listenerBelow_ || typeid(*this) != typeid(Transform)) NoteListener();
     GameObject::HierarchyChanged();
     if (!parent) return;
     auto& sib = parent->children_;

@@ -6,14 +6,20 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TransformWatcher.h"
 
 namespace engine {
 
 // Position, rotation and scale of an object in the tree. World values are cached and recomputed
-// lazily after a change of this transform or of an ancestor.
+// lazily after a change of this transform or of an ancestor. A move marks the subtree below it, but
+// stops at a part that is still marked from an earlier move and not read since (everything below it is
+// marked too), so a tank turning its turret each frame marks its parts once, not once per set.
 class Transform : public Component {
     ENGINE_COMPONENT(Transform)
 public:
+    Transform() = default;
+    ~Transform() override;
+
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -23,11 +29,21 @@ public:
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     void SetLocalScale(Vector3 s);
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // Inline: read many times a frame, and mostly already worked out.
+    Vector3 position() const {
+        if (dirty_) UpdateWorld();
+        return worldPosition_;
+    }
+    Quaternion rotation() const {
+        if (dirty_) UpdateWorld();
+        return worldRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     // Product of the scales up the tree (exact without rotated non-uniform scales).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (dirty_) UpdateWorld();
+        return worldScale_;
+    }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -67,10 +83,15 @@ public:
     // Path from the root ("Canvas/UI/MainBtns").
     std::string path() const;
 
-    // Changes whenever the world pose may have changed (own or an ancestor's move).
+    // Changes whenever the world pose may have changed (own or an ancestor's move). While the
+    // transform is marked and not read, further moves may leave it as it is: compare it with a value
+    // taken together with the pose.
     uint64_t worldVersion() const { return version_; }
     // Changes whenever any transform of the program moves (lets a caller skip a pass when none did).
     static uint64_t globalVersion();
+    // Watchers are told of each change of worldVersion(); a watcher must be on no transform when added.
+    void AddWatcher(TransformWatcher* w);
+    void RemoveWatcher(TransformWatcher* w);
 
     void Reflect(FieldVisitor& v) override;
 
@@ -82,6 +103,9 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    // This transform has something below it (or is something) that acts on every change, as
+    // rectangles do: the marking walk never stops above it.
+    void NoteListener();
     void UpdateWorld() const;
     void AttachTo(Transform* parent, int index);
     void Detach();
@@ -97,6 +121,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     uint64_t version_ = 0;
+    TransformWatcher* watchers_ = nullptr;
+    // Set once this transform or one below it overrides OnTransformChanged; never cleared (a walk too
+    // many costs a little time, a walk too few would lose a change).
+    bool listenerBelow_ = false;
 };
 
 }  // namespace engine

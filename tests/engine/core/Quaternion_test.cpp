@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -40,4 +44,45 @@ TEST(Quaternion, LookRotationHandlesZeroAndParallelUp) {
     EXPECT_EQ(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up());
     Quaternion q = Quaternion::LookRotation(Vector3(1, 0, 1));
     EXPECT_EQ(q * Vector3::up(), Vector3::up());
+}
+
+namespace {
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+}  // namespace
+
+// Replays depend on every bit of the maths: the quick answers for unit inputs and turns of no angle
+// must be exactly what the full sums give, signed zeros included.
+TEST(Quaternion, QuickAnswersGiveTheBitsOfTheFullSums) {
+    const engine::Vector3 vectors[] = {{1, 0, 0},         {0, -1, 0}, {-0.0f, 0, 1}, {0.6f, 0.8f, 0},
+                                       {0, -0.6f, -0.8f}, {3, 4, 0},  {1e-6f, 0, 0}};
+    for (engine::Vector3 v : vectors) {
+        const float m = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        const engine::Vector3 full =
+            m > 1e-5f ? engine::Vector3{v.x / m, v.y / m, v.z / m} : engine::Vector3{};
+        const engine::Vector3 got = v.normalized();
+        EXPECT_TRUE(SameBits(got.x, full.x) && SameBits(got.y, full.y) && SameBits(got.z, full.z))
+            << v.x << "," << v.y << "," << v.z;
+    }
+    const engine::Quaternion rotations[] = {
+        {0, 0, 0, 1}, {-0.0f, 0, 0, 1}, {0.6f, 0, 0, 0.8f}, {0.5f, -0.5f, 0.5f, 0.5f}, {1, 1, 0, 0}};
+    for (engine::Quaternion q : rotations) {
+        const float m = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        const engine::Quaternion got = q.normalized();
+        EXPECT_TRUE(SameBits(got.x, q.x / m) && SameBits(got.y, q.y / m) && SameBits(got.z, q.z / m) &&
+                    SameBits(got.w, q.w / m));
+    }
+    for (float degrees : {0.0f, -0.0f}) {
+        for (engine::Vector3 axis :
+             {engine::Vector3{0, 1, 0}, engine::Vector3{-1, 0, 0}, engine::Vector3{0, 0, -2}}) {
+            const engine::Vector3 n = axis.normalized();
+            const float half = degrees * engine::Mathf::Deg2Rad * 0.5f, s = std::sin(half);
+            const engine::Quaternion got = engine::Quaternion::AngleAxis(degrees, axis);
+            EXPECT_TRUE(SameBits(got.x, n.x * s) && SameBits(got.y, n.y * s) && SameBits(got.z, n.z * s) &&
+                        SameBits(got.w, std::cos(half)));
+        }
+    }
 }

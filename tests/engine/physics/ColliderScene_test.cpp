@@ -2,6 +2,7 @@
 // from the frame loop's physics step, and queries that see the scene as code left it.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -289,4 +290,76 @@ TEST_F(ColliderSceneTest, ReflectListsTheShapeFieldsAndAppliesThem) {
     ball->Reflect(w);
     EXPECT_EQ(w.names, (std::vector<std::string>{"center", "radius", "isTrigger"}));
     EXPECT_EQ(physics().OverlapSphere({0, 0, 52.9f}, 0.01f, LayerMask::All(), found), 1);
+}
+
+// Whatever moves the trees holding colliders (own moves, parents' moves while the parts are still marked,
+// re-parenting, a new transform for the object, switching off and on), the next query finds every
+// collider in the world exactly where its transform is.
+TEST_F(ColliderSceneTest, TheWorldHoldsEveryColliderWhereItsTransformIsAfterAnyMoves) {
+    std::mt19937 rng(11);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    std::vector<GameObject*> objects;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* parent = i < 5 ? nullptr : objects[pick(objects.size())];
+        GameObject* go =
+            scene.CreateGameObject("o" + std::to_string(i), parent ? parent->transform() : nullptr);
+        objects.push_back(go);
+        if (pick(3) != 0) {
+            Collider* c = pick(2) ? static_cast<Collider*>(go->AddComponent<BoxCollider>())
+                                  : static_cast<Collider*>(go->AddComponent<SphereCollider>());
+            colliders.push_back(c);
+        }
+    }
+    auto check = [&](int op) {
+        physics().Sync();
+        for (Collider* c : colliders) {
+            if (!c->isActiveAndEnabled()) continue;
+            const ColliderDesc* d = physics().world().desc(c->id());
+            ASSERT_NE(d, nullptr);
+            Transform* t = c->transform();
+            Vector3 p = t->position(), s = t->lossyScale();
+            Quaternion q = t->rotation();
+            ASSERT_TRUE(d->position.x == p.x && d->position.y == p.y && d->position.z == p.z)
+                << c->name() << " after op " << op;
+            ASSERT_TRUE(d->rotation.x == q.x && d->rotation.y == q.y && d->rotation.z == q.z &&
+                        d->rotation.w == q.w)
+                << c->name() << " after op " << op;
+            ASSERT_TRUE(d->scale.x == s.x && d->scale.y == s.y && d->scale.z == s.z)
+                << c->name() << " after op " << op;
+        }
+    };
+    for (int op = 0; op < 2000; ++op) {
+        GameObject* go = objects[pick(objects.size())];
+        Transform* t = go->transform();
+        switch (pick(8)) {
+            case 0:
+                t->SetLocalPosition({uniform(-9, 9), uniform(-2, 2), uniform(0, 80)});
+                break;
+            case 1:
+                t->SetLocalRotation(Quaternion::Euler(0, uniform(0, 360), uniform(-20, 20)));
+                break;
+            case 2:
+                t->SetLocalScale(Vector3::one() * uniform(0.5f, 2));
+                break;
+            case 3:
+                t->SetPosition({uniform(-9, 9), 0, uniform(0, 80)});
+                break;
+            case 4:
+                t->SetParent(pick(3) == 0 ? nullptr : objects[pick(objects.size())]->transform());
+                break;
+            case 5:
+                go->SetActive(!go->activeSelf());
+                break;
+            case 6:
+                if (pick(20) == 0) go->ReplaceTransform<Transform>();
+                break;
+            default:
+                (void)t->position();  // a read in between: the next moves must still be seen
+        }
+        // Queries now and then, with several moves between them.
+        if (pick(3) == 0) check(op);
+    }
+    check(-1);
 }

@@ -97,7 +97,8 @@ struct Scenario {
         d.size = r.InBox({0.2f, 0.2f, 0.2f}, {3, 3, 3});
         d.radius = r.Uniform(0.1f, 1.5f);
         d.center = r.Chance(0.5f) ? Vector3() : r.InBox({-1, -1, -1}, {1, 1, 1});
-        d.layer = int(r.Uniform(0, 4)) * 3;  // layers 0, 3, 6, 9
+        // Layers 0, 3, 6, 9, and a few on 12 (as the player's tank is alone on its layer).
+        d.layer = r.Chance(0.01f) ? 12 : int(r.Uniform(0, 4)) * 3;
         d.isTrigger = r.Chance(0.35f);
         d.enabled = r.Chance(0.9f);
         RandomPose(d);
@@ -137,7 +138,14 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
         };
         int enters = 0, queriesWithResults = 0;
         for (int step = 0; step < 40; ++step) {
-            // Mutate: moves, switches, trigger and layer changes, removals and additions.
+            // Mutate: removals and additions, then moves, switches, shape, trigger and layer changes.
+            for (int k = 0; k < 5; ++k) {
+                size_t victim = size_t(s.r.Uniform(0, float(s.live.size() - 1)));
+                forget(s.live[victim].id);
+                s.world.Remove(s.live[victim].id);
+                s.live.erase(s.live.begin() + long(victim));
+                s.Add();
+            }
             for (Model& m : s.live) {
                 float roll = s.r.Uniform(0, 1);
                 if (roll < 0.3f) {
@@ -157,19 +165,22 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
                     s.world.SetTrigger(m.id, !s.world.desc(m.id)->isTrigger);
                 } else if (roll < 0.40f) {
                     s.world.SetLayer(m.id, int(s.r.Uniform(0, 4)) * 3);
+                } else if (roll < 0.42f) {
+                    // A new shape: boxes grow into floor-tile lengths and shrink back.
+                    const ColliderDesc& d = *s.world.desc(m.id);
+                    if (d.kind == ShapeKind::Box) {
+                        Vector3 size = s.r.InBox({0.2f, 0.2f, 0.2f}, {3, 3, 3});
+                        if (s.r.Chance(0.4f)) size.z = s.r.Uniform(45, 100);
+                        s.world.SetBox(m.id, d.center, size);
+                    } else {
+                        s.world.SetSphere(m.id, d.center, s.r.Uniform(0.1f, 3));
+                    }
                 }
-            }
-            for (int k = 0; k < 5; ++k) {
-                size_t victim = size_t(s.r.Uniform(0, float(s.live.size() - 1)));
-                forget(s.live[victim].id);
-                s.world.Remove(s.live[victim].id);
-                s.live.erase(s.live.begin() + long(victim));
-                s.Add();
             }
 
             // Queries see the changes at once, before any step.
             for (int q = 0; q < 30; ++q) {
-                LayerMask mask(s.r.Chance(0.3f) ? 0xFFFFFFFFu : uint32_t(s.r.Uniform(0, 1023)));
+                LayerMask mask(s.r.Chance(0.3f) ? 0xFFFFFFFFu : uint32_t(s.r.Uniform(0, 8191)));
                 Vector3 o = s.r.InBox({-10, -4, -5}, {10, 4, Scenario::kLength + 5});
                 Vector3 d = s.r.Chance(0.5f)
                                 ? Vector3(s.r.Uniform(-0.3f, 0.3f), s.r.Uniform(-0.3f, 0.3f), 1).normalized()
