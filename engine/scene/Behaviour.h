@@ -51,7 +51,7 @@ public:
     bool started() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
 
 private:
     friend class GameObject;

@@ -21,7 +21,7 @@ uint64_t g_nextInstanceId = 1;
 
 }  // namespace
 
-Object::Object() : instanceId_(g_nextInstanceId++) {
+Object::Object(ObjectKind kind) : instanceId_(g_nextInstanceId++), kind_(kind) {
     auto& slots = Slots();
     auto& free = FreeSlots();
     if (!free.empty()) {

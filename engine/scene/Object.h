@@ -4,12 +4,16 @@
 
 namespace engine {
 
+// What an object is, fixed at construction, so that hot paths can tell game objects from components
+// without a run-time type look-up.
+enum class ObjectKind : uint8_t { Other, GameObject, Component };
+
 // Base of everything the scene owns (game objects and components). Each live object holds a slot in
 // a global table; weak handles name the slot and its generation, so they read as empty once the
 // object is gone, even if the slot has been reused.
 class Object {
 public:
-    Object();
+    explicit Object(ObjectKind kind = ObjectKind::Other);
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -18,6 +22,8 @@ public:
     uint32_t generation() const { return generation_; }
     // Unique for the life of the program; never reused.
     uint64_t instanceId() const { return instanceId_; }
+    bool isGameObject() const { return kind_ == ObjectKind::GameObject; }
+    bool isComponent() const { return kind_ == ObjectKind::Component; }
 
     // Resolves a slot and generation to the live object, or nullptr.
     static Object* Resolve(uint32_t slot, uint32_t generation);
@@ -29,6 +35,7 @@ private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
     uint64_t instanceId_ = 0;
+    ObjectKind kind_;
 };
 
 // A weak reference to a scene object: empty once the object has been destroyed.

@@ -14,7 +14,7 @@ void CollectTree(GameObject* go, std::vector<Handle<GameObject>>& out) {
 }
 void CollectBehaviours(GameObject* go, std::vector<Handle<Behaviour>>& out) {
     for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (Behaviour* b = ComponentCast<Behaviour>(c.get())) out.emplace_back(b);
 }
 }  // namespace
 
@@ -48,8 +48,19 @@ Scene::Scene() : tasks_(time_) {
 
 Scene::~Scene() {
     Clear();
+    // Newest first: a service may hold on to the ones it asked for when it was made.
+    while (!serviceOrder_.empty()) {
+        size_t slot = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        services_[slot].reset();
+    }
     services_.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+size_t detail::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 Scene* Scene::current() {
@@ -188,15 +199,15 @@ void Scene::Destroy(Object* object, float delay) {
         delayedDestroy_.push_back({Handle<Object>(object), time_.time() + delay});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (GameObject* go = AsGameObject(object)) {
         if (go->destroyQueued_) return;
         // The whole subtree is on its way out: none of it ticks or is found any more.
         ScratchLease lease(*this);
         std::vector<Handle<GameObject>>& tree = (*lease).tree;
         CollectTree(go, tree);
         for (auto& h : tree) h.get()->destroyQueued_ = true;
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->destroyQueued_ || dynamic_cast<Transform*>(c)) return;  // a transform goes with its object
+    } else if (Component* c = AsComponent(object)) {
+        if (c->destroyQueued_ || ComponentCast<Transform>(c)) return;  // a transform goes with its object
         c->destroyQueued_ = true;
     }
     destroyQueue_.emplace_back(object);
@@ -205,7 +216,7 @@ void Scene::Destroy(Object* object, float delay) {
 
 void Scene::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = ComponentCast<Behaviour>(c)) {
         tasks_.StopAll(b);
         if (b->enableCalled_) DisableBehaviour(b);
         tasks_.StopAll(b);
@@ -248,10 +259,9 @@ void Scene::DestroyNow(GameObject* go) {
         GameObject* o = it->get();
         if (!o) continue;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+            if (Behaviour* b = ComponentCast<Behaviour>(c.get())) UnregisterBehaviour(b);
         o->transform()->children_.clear();
         o->transform()->parent_ = nullptr;
-        GameObject::HierarchyChanged();
         auto pos =
             std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) {
@@ -280,9 +290,9 @@ void Scene::FlushDestroyed() {
         for (auto& h : batch) {
             Object* o = h.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (GameObject* go = AsGameObject(o))
                 DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            else if (Component* c = AsComponent(o))
                 DestroyComponentNow(c);
         }
     }
@@ -346,7 +356,10 @@ void Scene::RunStarts() {
         Behaviour* b = h.get();
         if (!b || b->started_) continue;
         if (!b->isActiveAndEnabled()) {
-            pendingStart_.push_back(h);  // starts once it is switched on
+            // Switched off since its OnEnable (a pooled copy put away unused): it leaves the list
+            // and joins again at its next OnEnable. One whose OnEnable still stands although it
+            // cannot run (switched while a tree was being loaded) gets no new OnEnable: it stays.
+            if (b->enableCalled_ && !b->isQueuedForDestroy()) pendingStart_.push_back(h);
             continue;
         }
         b->started_ = true;
@@ -356,13 +369,20 @@ void Scene::RunStarts() {
     startBatch_ = std::move(batch);
 }
 
+// Behaviour::isActiveAndEnabled read straight from the fields: the hook passes ask it of every
+// behaviour every frame.
+inline bool Scene::Ticks(const Behaviour* b) {
+    const GameObject* go = b->gameObject_;
+    return b->enabled_ && go && go->activeInHierarchy_ && !b->destroyQueued_ && !go->destroyQueued_;
+}
+
 template <class Fn>
 void Scene::ForEachBehaviour(uint32_t hook, Fn fn) {
     // Behaviours added during the pass wait for the next one; removed ones leave holes.
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !(b->hookMask_ & hook) || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (!b || !(b->hookMask_ & hook) || !b->started_ || !Ticks(b)) continue;
         fn(b);
     }
 }
