@@ -189,9 +189,9 @@ void Animation::Fire(const std::string& function) {
     GameObject* go = gameObject();
     std::vector<Handle<Component>> receivers;
     for (const auto& comp : go->components())
-        if (dynamic_cast<AnimationEventReceiver*>(comp.get())) receivers.emplace_back(comp.get());
+        if (ComponentCast<AnimationEventReceiver>(comp.get())) receivers.emplace_back(comp.get());
     for (const Handle<Component>& h : receivers)
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(h.get())) r->ReceiveAnimationEvent(firing_);
+        if (auto* r = ComponentCast<AnimationEventReceiver>(h.get())) r->ReceiveAnimationEvent(firing_);
 }
 
 bool Animation::LoadClipsJson(const nlohmann::json& json, std::string& error) {

@@ -72,6 +72,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->kindIndex();  // learnt now, while the component is whole
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     SetupAdded(raw);
     return raw;
 }
@@ -103,6 +104,7 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     RefreshActiveInHierarchy();
     components_[0] = std::move(t);
+    ++componentsVersion_;
     transform_->MarkDirty();
 }
 

@@ -60,6 +60,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever a component is added, removed or swapped (lets a caller keep a look-up).
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // The object's path from the root of its tree.
     std::string path() const { return transform_->path(); }
@@ -86,6 +88,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeInHierarchy_ = true;
+    uint32_t componentsVersion_ = 1;
 };
 
 // The object as a game object, or nullptr (no run-time type look-up).

@@ -225,7 +225,10 @@ void Scene::DestroyComponentNow(Component* c) {
     }
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        comps.erase(it);
+        ++go->componentsVersion_;
+    }
 }
 
 void Scene::DestroyNow(GameObject* go) {
