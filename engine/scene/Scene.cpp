@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 namespace {
@@ -118,17 +119,24 @@ GameObject* Scene::FindPath(std::string_view path) const {
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
-    b->listIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    for (int k = 0; k < kHookKinds; ++k) {
+        if (!(b->hookMask_ & (1u << k))) continue;
+        std::vector<Behaviour*>& list = hookLists_[k].behaviours;
+        b->hookIndex_[k] = static_cast<int>(list.size());
+        list.push_back(b);
+    }
 }
 
 void Scene::UnregisterBehaviour(Behaviour* b) {
-    if (b->listIndex_ >= 0 && b->listIndex_ < static_cast<int>(behaviours_.size()) &&
-        behaviours_[b->listIndex_] == b) {
-        behaviours_[b->listIndex_] = nullptr;
-        behavioursHoles_ = true;
+    for (int k = 0; k < kHookKinds; ++k) {
+        HookList& h = hookLists_[k];
+        const int i = b->hookIndex_[k];
+        if (i >= 0 && i < static_cast<int>(h.behaviours.size()) && h.behaviours[i] == b) {
+            h.behaviours[i] = nullptr;
+            h.holes = true;
+        }
+        b->hookIndex_[k] = -1;
     }
-    b->listIndex_ = -1;
 }
 
 void Scene::EnableBehaviour(Behaviour* b) {
@@ -299,10 +307,13 @@ void Scene::FlushDestroyed() {
                 DestroyComponentNow(c);
         }
     }
-    if (behavioursHoles_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int>(i);
-        behavioursHoles_ = false;
+    for (int k = 0; k < kHookKinds; ++k) {
+        HookList& h = hookLists_[k];
+        if (!h.holes) continue;
+        std::vector<Behaviour*>& list = h.behaviours;
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[k] = static_cast<int>(i);
+        h.holes = false;
     }
 }
 
@@ -318,7 +329,10 @@ void Scene::Clear() {
     }
     delayedDestroy_.clear();
     pendingStart_.clear();
-    behaviours_.clear();
+    for (HookList& h : hookLists_) {
+        h.behaviours.clear();
+        h.holes = false;
+    }
     roots_.clear();
     clearing_ = false;
 }
@@ -380,24 +394,26 @@ inline bool Scene::Ticks(const Behaviour* b) {
 }
 
 template <class Fn>
-void Scene::ForEachBehaviour(uint32_t hook, Fn fn) {
-    // Behaviours added during the pass wait for the next one; removed ones leave holes.
-    size_t n = behaviours_.size();
+void Scene::ForEachBehaviour(int hookKind, Fn fn) {
+    // Behaviours added during the pass wait for the next one; removed ones leave holes. The list is
+    // indexed afresh at each step: a hook may add behaviours and so move its storage.
+    const std::vector<Behaviour*>& list = hookLists_[hookKind].behaviours;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->hookMask_ & hook) || !b->started_ || !Ticks(b)) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !Ticks(b)) continue;
         fn(b);
     }
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachBehaviour(kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookFixedUpdate}), [](Behaviour* b) { b->FixedUpdate(); });
 }
 void Scene::RunUpdates() {
-    ForEachBehaviour(kHookUpdate, [](Behaviour* b) { b->Update(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookUpdate}), [](Behaviour* b) { b->Update(); });
 }
 void Scene::RunLateUpdates() {
-    ForEachBehaviour(kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookLateUpdate}), [](Behaviour* b) { b->LateUpdate(); });
 }
 
 }  // namespace engine

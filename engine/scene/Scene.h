@@ -97,7 +97,7 @@ private:
     void RootAdded(GameObject* go);
     void RootRemoved(GameObject* go);
     template <class Fn>
-    void ForEachBehaviour(uint32_t hook, Fn fn);
+    void ForEachBehaviour(int hookKind, Fn fn);
     static bool Ticks(const Behaviour* b);
 
     struct System {
@@ -119,8 +119,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> behaviours_;
-    bool behavioursHoles_ = false;
+    // For each per-frame hook, the behaviours whose class overrides it, in creation order; removed
+    // ones leave holes until the end of the frame.
+    struct HookList {
+        std::vector<Behaviour*> behaviours;
+        bool holes = false;
+    };
+    HookList hookLists_[kHookKinds];
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<Behaviour>> startBatch_;  // RunStarts' working list, kept for its storage
     std::vector<std::unique_ptr<TreeScratch>> scratch_;
