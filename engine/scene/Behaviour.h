@@ -28,7 +28,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy, and not queued for destruction.
-    bool isActiveAndEnabled() const;
+    // (Defined in GameObject.h, which every user of a behaviour's object includes.)
+    inline bool isActiveAndEnabled() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

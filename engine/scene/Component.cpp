@@ -37,8 +37,4 @@ const std::string& Component::name() const {
     return gameObject_ ? gameObject_->name() : empty;
 }
 
-bool Component::isQueuedForDestroy() const {
-    return destroyQueued_ || (gameObject_ && gameObject_->isQueuedForDestroy());
-}
-
 }  // namespace engine

@@ -28,7 +28,8 @@ public:
     virtual void Reflect(FieldVisitor& v) { (void)v; }
 
     // True once Destroy() has queued this component (or its object) for the end of the frame.
-    bool isQueuedForDestroy() const;
+    // (Defined in GameObject.h: it reads the object's flag, and is asked many times a frame.)
+    inline bool isQueuedForDestroy() const;
 
     bool isBehaviour() const { return isBehaviour_; }
     // A small number for this component's class, the same for every component of that class; it

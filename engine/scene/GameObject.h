@@ -69,6 +69,8 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
+    friend class Behaviour;
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void SetupAdded(Component* c);
     void ReplaceTransformWith(std::unique_ptr<Transform> t);
@@ -90,6 +92,17 @@ private:
     bool activeInHierarchy_ = true;
     uint32_t componentsVersion_ = 1;
 };
+
+bool Component::isQueuedForDestroy() const {
+    return destroyQueued_ || (gameObject_ && gameObject_->destroyQueued_);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    // A behaviour queued for destruction (by itself or with its object) is done: the rest of the
+    // frame's passes skip it although it is freed only at the frame's end.
+    const GameObject* go = gameObject();
+    return enabled_ && go && go->activeInHierarchy_ && !isQueuedForDestroy();
+}
 
 // The object as a game object, or nullptr (no run-time type look-up).
 inline GameObject* AsGameObject(Object* o) {

@@ -8,6 +8,17 @@ namespace engine {
 // without a run-time type look-up.
 enum class ObjectKind : uint8_t { Other, GameObject, Component };
 
+class Object;
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The table behind weak handles (owned by Object.cpp), seen here so that resolving a handle is
+// inlined: handles are resolved many times a frame.
+inline const std::vector<ObjectSlot>* objectSlots = nullptr;
+}  // namespace detail
+
 // Base of everything the scene owns (game objects and components). Each live object holds a slot in
 // a global table; weak handles name the slot and its generation, so they read as empty once the
 // object is gone, even if the slot has been reused.
@@ -26,7 +37,13 @@ public:
     bool isComponent() const { return kind_ == ObjectKind::Component; }
 
     // Resolves a slot and generation to the live object, or nullptr.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        const std::vector<detail::ObjectSlot>* slots = detail::objectSlots;
+        // Slot 0 is never used, so a default handle (slot 0, generation 0) always reads as empty.
+        if (!slots || slot == 0 || slot >= slots->size()) return nullptr;
+        const detail::ObjectSlot& s = (*slots)[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     // How many objects and components have been made since the program started (lets a caller
     // tell the frames that made something new from those that did not).
     static uint64_t createdCount();
