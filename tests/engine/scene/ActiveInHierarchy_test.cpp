@@ -67,6 +67,7 @@ TEST(ActiveInHierarchy, MatchesAWalkUpTheParentsAfterAnyChange) {
     Scene scene;
     std::mt19937 rng(17);
     std::vector<Handle<GameObject>> objects;
+    objects.reserve(64);
     for (int i = 0; i < 6; ++i) objects.emplace_back(scene.CreateGameObject("root"));
     auto pick = [&]() -> GameObject* {
         for (int tries = 0; tries < 20; ++tries)
