@@ -263,6 +263,20 @@ void Scene::DestroyNow(GameObject* go) {
         if (b->awoken_) b->OnDestroy();
         UnregisterBehaviour(b);
     }
+    // An object that the hooks above made or moved under a dying one goes the same way, later in
+    // this flush, instead of outliving its parent (it would point to a freed transform).
+    for (auto& h : tree) {
+        GameObject* o = h.get();
+        if (!o) continue;
+        std::vector<Transform*>& kids = o->transform()->children_;
+        for (size_t k = kids.size(); k-- > 0;) {
+            GameObject* kid = kids[k]->gameObject();
+            if (kid->destroyQueued_) continue;
+            kids[k]->Detach();
+            RootAdded(kid);
+            Destroy(kid);
+        }
+    }
     if (!go->transform()->parent()) RootRemoved(go);
     go->transform()->Detach();
     // Free children before parents; Handles to all of them read empty afterwards.

@@ -298,3 +298,29 @@ TEST(SceneService, OnePerKindAndSceneTornDownNewestFirst) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Clock", "Timer", "Clock"}));
 }
+
+// What a dying object's OnDestroy makes under it goes with it in the same flush, hooks and all,
+// instead of being left pointing to a freed parent.
+namespace {
+// Makes a probe under itself as it is destroyed.
+class Leaver : public Behaviour {
+    ENGINE_COMPONENT(Leaver)
+public:
+    void OnDestroy() override { MakeProbe(*gameObject()->scene(), "late", transform()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AChildMadeByOnDestroyGoesWithItsParent) {
+    GameObject* dying = scene.CreateGameObject("dying");
+    dying->AddComponent<Leaver>();
+    Handle<GameObject> kept(MakeProbe(scene, "kept")->gameObject());
+    loop.RunFrame(0.0);
+    g_log.clear();
+    scene.Destroy(dying);
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.Find("late"), nullptr);
+    EXPECT_EQ(scene.objectCount(), 1u);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+}
