@@ -99,6 +99,9 @@ private:
     template <class Fn>
     void ForEachBehaviour(int hookKind, Fn fn);
     static bool Ticks(const Behaviour* b);
+    // The first use of a service: kept out of line so that the look-up itself inlines.
+    template <class T>
+    [[gnu::noinline]] T& MakeService(size_t slot);
 
     struct System {
         FramePhase phase;
@@ -157,7 +160,13 @@ size_t ServiceSlot() {
 template <class T>
 T& Scene::Service() {
     const size_t slot = detail::ServiceSlot<T>();
-    if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+    if (slot < services_.size() && services_[slot]) [[likely]]
+        return static_cast<T&>(*services_[slot]);
+    return MakeService<T>(slot);
+}
+
+template <class T>
+T& Scene::MakeService(size_t slot) {
     // Made before it is stored: a service's constructor may ask for the services it needs.
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
