@@ -7,6 +7,8 @@
 
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
+// Called for each allocation while set (a bench's tracer: it must not allocate itself).
+inline void (*g_onAllocation)(std::size_t) = nullptr;
 inline long long Allocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
@@ -15,6 +17,7 @@ inline long long Allocations() {
 // Not inlined: seen inline, malloc in new and free in delete look mismatched to the compiler.
 [[gnu::noinline]] void* operator new(std::size_t n) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_onAllocation) bench::g_onAllocation(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

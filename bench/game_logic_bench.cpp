@@ -7,6 +7,11 @@
 //   level6 median_us=… p99_us=… max_us=… allocs_per_frame=… enemies=…
 // Exits 1 when the scene is not at level 6 when the timed stretch starts (or the game ended in it).
 // Arguments: [seed] [timed frames]; BENCH_SEED and BENCH_FRAMES do the same.
+// BENCH_MIRROR=1 mirrors the scene into the render world as a window would (poses, trails, the
+// canvas; nothing is drawn), so its allocations are counted too.
+// BENCH_ALLOC_TRACE=1 prints a call stack (binary+offset, for addr2line) of every allocation made
+// in a timed frame that made no object.
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include "AllocationCounter.h"
 #include "engine/app/GameRun.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSync.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "game/GameController.h"
@@ -71,6 +77,38 @@ double ThreadCpuUs() {
     return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
 }
 
+// Keeps the call stacks of one frame's allocations in fixed storage (the tracer runs inside
+// operator new and must not allocate), to be printed once the frame is known to have made no object.
+struct AllocationTracer {
+    static constexpr int kDepth = 24, kMaxPerFrame = 64;
+    void* stacks[kMaxPerFrame][kDepth];
+    int depth[kMaxPerFrame];
+    std::size_t bytes[kMaxPerFrame];
+    int count = 0;
+    bool inside = false;
+
+    static AllocationTracer& instance() {
+        static AllocationTracer t;
+        return t;
+    }
+    static void OnAllocation(std::size_t n) {
+        AllocationTracer& t = instance();
+        if (t.inside || t.count >= kMaxPerFrame) return;
+        t.inside = true;
+        t.bytes[t.count] = n;
+        t.depth[t.count] = backtrace(t.stacks[t.count], kDepth);
+        ++t.count;
+        t.inside = false;
+    }
+    void Print(int frame) const {
+        for (int i = 0; i < count; ++i) {
+            std::fprintf(stderr, "== timed frame %d: allocation of %zu bytes\n", frame, bytes[i]);
+            std::fflush(stderr);
+            backtrace_symbols_fd(stacks[i], depth[i], 2);
+        }
+    }
+};
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t i = std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))));
@@ -111,6 +149,8 @@ int main(int argc, char** argv) {
     options.inputFile = script;
     GameRun run(options, ironlane::RegisterGameComponents);
     run.LoadScene();
+    if (const char* m = std::getenv("BENCH_MIRROR"); m && *m && *m != '0')
+        run.scene().Service<RenderSync>().SetMirroring(true);
     Clock::time_point w0 = Clock::now();
     for (int i = 0; i < lead && !run.finished(); ++i) run.Step();
     double leadS = std::chrono::duration<double>(Clock::now() - w0).count();
@@ -131,6 +171,12 @@ int main(int argc, char** argv) {
     long long framesWithAllocs = 0;
     InPlay sum;
     int samples = 0;
+    const char* traceEnv = std::getenv("BENCH_ALLOC_TRACE");
+    const bool trace = traceEnv && *traceEnv && *traceEnv != '0';
+    if (trace) {
+        void* warm[4];
+        backtrace(warm, 4);  // loads the unwinder now, not inside operator new
+    }
     double total = 0;
     for (int f = 0; f < frames; ++f) {
         if (f % 60 == 0) {
@@ -140,6 +186,10 @@ int main(int argc, char** argv) {
             ++samples;
         }
         const uint64_t made0 = Object::createdCount();
+        if (trace) {
+            AllocationTracer::instance().count = 0;
+            bench::g_onAllocation = AllocationTracer::OnAllocation;
+        }
         const long long a0 = bench::Allocations();
         Clock::time_point t0 = Clock::now();
         const double c0 = ThreadCpuUs();
@@ -147,6 +197,7 @@ int main(int argc, char** argv) {
         const double t = ThreadCpuUs() - c0;
         Clock::time_point t1 = Clock::now();
         const long long a = bench::Allocations() - a0;
+        bench::g_onAllocation = nullptr;
         wallUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         us.push_back(t);
         total += t;
@@ -156,6 +207,7 @@ int main(int argc, char** argv) {
         if (Object::createdCount() == made0) {
             ++steadyFrames;
             steadyAllocs += a;
+            if (trace) AllocationTracer::instance().Print(f);
         }
     }
     const bool stillLevel6 = ironlane::GameController::gameLevel == 6 && ironlane::GameController::isGaming;

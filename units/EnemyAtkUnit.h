@@ -26,7 +26,10 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-    EnemyAtkUnit() = default;
+    // Room for a search's targets is taken when the enemy is made, so a new enemy's first target
+    // in range costs no allocation in the middle of play.
+    EnemyAtkUnit() { cols.reserve(kTargetsReserved); }
+    static constexpr size_t kTargetsReserved = 4;
 
 private:
     bool can_atk = false;

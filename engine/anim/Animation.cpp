@@ -187,11 +187,24 @@ bool Animation::FireEvents(const ClipPtr& c, double from, double to, bool includ
 void Animation::Fire(const std::string& function) {
     firing_ = function;
     GameObject* go = gameObject();
-    std::vector<Handle<Component>> receivers;
-    for (const auto& comp : go->components())
-        if (ComponentCast<AnimationEventReceiver>(comp.get())) receivers.emplace_back(comp.get());
-    for (const Handle<Component>& h : receivers)
+    // The receivers of this moment (a handler may add or remove components); an object has one or
+    // two, so they are listed on the stack and an event in play does not allocate.
+    constexpr size_t kOnStack = 8;
+    Handle<Component> onStack[kOnStack];
+    std::vector<Handle<Component>> more;
+    size_t n = 0;
+    for (const auto& comp : go->components()) {
+        if (!ComponentCast<AnimationEventReceiver>(comp.get())) continue;
+        if (n < kOnStack)
+            onStack[n] = Handle<Component>(comp.get());
+        else
+            more.emplace_back(comp.get());
+        ++n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Handle<Component>& h = i < kOnStack ? onStack[i] : more[i - kOnStack];
         if (auto* r = ComponentCast<AnimationEventReceiver>(h.get())) r->ReceiveAnimationEvent(firing_);
+    }
 }
 
 bool Animation::LoadClipsJson(const nlohmann::json& json, std::string& error) {

@@ -37,30 +37,29 @@ const FieldTape::Entry* FieldTape::Find(const char* name, Type type) {
     return nullptr;
 }
 
-// Takes every value field; references are the cloner's.
+// Takes every value field; references are the cloner's. An exact recorder keeps values as given.
 class FieldTapeRecorder : public FieldVisitor {
 public:
-    explicit FieldTapeRecorder(FieldTape& tape) : t_(tape) {}
+    explicit FieldTapeRecorder(FieldTape& tape, bool exact = false) : t_(tape), exact_(exact) {}
     using Type = FieldTape::Type;
     void Field(const char* n, bool& v) override { t_.Push(n, Type::Bool).b = v; }
     void Field(const char* n, int& v) override { t_.Push(n, Type::Int).i = v; }
-    void Field(const char* n, float& v) override { t_.Push(n, Type::Float).f[0] = FieldTape::Canonical(v); }
+    void Field(const char* n, float& v) override { t_.Push(n, Type::Float).f[0] = C(v); }
     void Field(const char* n, std::string& v) override { t_.Push(n, Type::String).s.assign(v); }
     void Field(const char* n, Vector2& v) override {
         auto& e = t_.Push(n, Type::Vec2);
-        e.f[0] = FieldTape::Canonical(v.x);
-        e.f[1] = FieldTape::Canonical(v.y);
+        e.f[0] = C(v.x);
+        e.f[1] = C(v.y);
     }
     void Field(const char* n, Vector3& v) override {
         auto& e = t_.Push(n, Type::Vec3);
-        Vector3 c = Canon(v);
-        e.f[0] = c.x;
-        e.f[1] = c.y;
-        e.f[2] = c.z;
+        e.f[0] = C(v.x);
+        e.f[1] = C(v.y);
+        e.f[2] = C(v.z);
     }
     void Field(const char* n, Quaternion& v) override {
         auto& e = t_.Push(n, Type::Rotation);
-        Quaternion q = FieldTape::Canonical(v);
+        Quaternion q = exact_ ? v : FieldTape::Canonical(v);
         e.f[0] = q.x;
         e.f[1] = q.y;
         e.f[2] = q.z;
@@ -68,10 +67,10 @@ public:
     }
     void Field(const char* n, Color& v) override {
         auto& e = t_.Push(n, Type::Colour);
-        e.f[0] = FieldTape::Canonical(v.r);
-        e.f[1] = FieldTape::Canonical(v.g);
-        e.f[2] = FieldTape::Canonical(v.b);
-        e.f[3] = FieldTape::Canonical(v.a);
+        e.f[0] = C(v.r);
+        e.f[1] = C(v.g);
+        e.f[2] = C(v.b);
+        e.f[3] = C(v.a);
     }
     void Field(const char* n, std::vector<int>& v) override {
         t_.Push(n, Type::Ints).ints.assign(v.begin(), v.end());
@@ -79,7 +78,7 @@ public:
     void Field(const char* n, std::vector<float>& v) override {
         auto& e = t_.Push(n, Type::Floats);
         e.floats.clear();
-        for (float f : v) e.floats.push_back(FieldTape::Canonical(f));
+        for (float f : v) e.floats.push_back(C(f));
     }
     void Field(const char* n, std::vector<std::string>& v) override {
         auto& e = t_.Push(n, Type::Strings);
@@ -89,7 +88,7 @@ public:
     void Field(const char* n, std::vector<Vector3>& v) override {
         auto& e = t_.Push(n, Type::Vec3s);
         e.vec3s.clear();
-        for (Vector3 p : v) e.vec3s.push_back(Canon(p));
+        for (Vector3 p : v) e.vec3s.push_back(exact_ ? p : Canon(p));
     }
     void Ref(const char*, RefSlot) override {}
     void RefList(const char*, RefSlot, std::vector<GameObject*>&,
@@ -97,13 +96,18 @@ public:
     using FieldVisitor::Field;
 
 private:
+    float C(float v) const { return exact_ ? v : FieldTape::Canonical(v); }
+
     FieldTape& t_;
+    bool exact_;
 };
 
 // Writes the taken values into a component of the same kind.
 class FieldTapeApplier : public FieldVisitor {
 public:
     FieldTapeApplier(FieldTape& tape, const Component* original) : t_(tape), original_(original) {}
+    FieldTapeApplier(FieldTape& tape, std::string_view source, FieldTape::RefSink* refs)
+        : t_(tape), original_(nullptr), source_(source), fromSource_(true), refs_(refs) {}
     using Type = FieldTape::Type;
     void Field(const char* n, bool& v) override {
         if (auto* e = t_.Find(n, Type::Bool)) v = e->b;
@@ -144,10 +148,15 @@ public:
     void Field(const char* n, std::vector<Vector3>& v) override {
         if (auto* e = t_.Find(n, Type::Vec3s)) v.assign(e->vec3s.begin(), e->vec3s.end());
     }
-    void Ref(const char*, RefSlot) override {}
-    void RefList(const char*, RefSlot, std::vector<GameObject*>&,
-                 void (*)(void*, const std::vector<GameObject*>&, bool&)) override {}
+    void Ref(const char* n, RefSlot slot) override {
+        if (refs_) refs_->Ref(n, slot);
+    }
+    void RefList(const char* n, RefSlot slot, std::vector<GameObject*>&,
+                 void (*assignAll)(void*, const std::vector<GameObject*>&, bool&)) override {
+        if (refs_) refs_->RefList(n, slot, assignAll);
+    }
     std::string source() const override {
+        if (fromSource_) return std::string(source_);
         if (!original_ || !original_->gameObject()) return std::string();
         return "copy of " + original_->gameObject()->path() + "#" + original_->kindName();
     }
@@ -156,6 +165,9 @@ public:
 private:
     FieldTape& t_;
     const Component* original_;
+    std::string_view source_;
+    bool fromSource_ = false;
+    FieldTape::RefSink* refs_ = nullptr;
 };
 
 void FieldTape::Record(Component& from) {
@@ -169,6 +181,21 @@ void FieldTape::Apply(Component& to, const Component* original) {
     cursor_ = 0;
     FieldTapeApplier a(*this, original);
     to.Reflect(a);
+}
+
+void FieldTape::Apply(Component& to, std::string_view source, RefSink* refs) {
+    cursor_ = 0;
+    FieldTapeApplier a(*this, source, refs);
+    to.Reflect(a);
+}
+
+void FieldTape::Clear() {
+    used_ = 0;
+    cursor_ = 0;
+}
+
+std::unique_ptr<FieldVisitor> FieldTape::ExactRecorder() {
+    return std::make_unique<FieldTapeRecorder>(*this, true);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/FieldVisitor.h"
@@ -20,6 +22,26 @@ public:
     // name, in the order Reflect lists them. `original` names what the copy reads from, for
     // components that keep what they read as a shared asset (made only when one asks).
     void Apply(Component& to, const Component* original);
+
+    // Where the reference fields met while a tape is applied go (the tape holds no references).
+    class RefSink {
+    public:
+        virtual ~RefSink() = default;
+        virtual void Ref(const char* name, RefSlot slot) = 0;
+        virtual void RefList(const char* name, RefSlot slot,
+                             void (*assignAll)(void*, const std::vector<GameObject*>&, bool&)) = 0;
+    };
+    // The same, reading as if from `source` (the file and JSON path a template's component was read
+    // from, so that what it shares by source is shared with the copies read from the file), with the
+    // reference fields handed to `refs`. Fields the tape lacks are left as they are.
+    void Apply(Component& to, std::string_view source, RefSink* refs);
+
+    // Empties the tape for values added one by one through an exact recorder: a visitor that appends
+    // each field it is shown, kept exactly as given (no canonical form: they are what a template
+    // read gave, not a live object's state). The recorder writes to this tape: use it while the
+    // tape stays where it is.
+    void Clear();
+    std::unique_ptr<FieldVisitor> ExactRecorder();
 
     enum class Type { Bool, Int, Float, String, Vec2, Vec3, Rotation, Colour, Ints, Floats, Strings, Vec3s };
     struct Entry {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/JsonFormat.h"
@@ -37,6 +38,8 @@ public:
     void CheckNoUnknownFields(const std::vector<std::string>& reserved, const std::string& owner) const;
 
     std::vector<PendingRef>& refs() { return refs_; }
+    // Whether a field of this name was present (and so read).
+    bool took(const char* name) const { return taken_.count(std::string_view(name)) > 0; }
     std::vector<PendingResource>& resources() { return resources_; }
 
     void Field(const char* name, bool& v) override;

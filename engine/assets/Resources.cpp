@@ -72,6 +72,8 @@ std::vector<fs::path> Resources::RootsFor(const fs::path& assetsDir) {
 void Resources::SetRoots(std::vector<fs::path> roots) {
     roots_ = std::move(roots);
     templates_.clear();
+    ++cacheGeneration_;
+    found_.clear();
 }
 
 const ComponentRegistry& Resources::registry() const {
@@ -80,6 +82,7 @@ const ComponentRegistry& Resources::registry() const {
 
 void Resources::RegisterKind(std::string kind, std::vector<std::string> extensions) {
     kinds_[std::move(kind)] = std::move(extensions);
+    found_.clear();
 }
 
 std::vector<std::string> Resources::ExtensionsOf(std::string_view kind) const {
@@ -163,8 +166,11 @@ fs::path Resources::Resolve(std::string_view path, std::string_view kind) const 
 }
 
 bool Resources::ExistsOrLog(std::string_view path, std::string_view kind) const {
+    auto known = found_.find(kind);
+    if (known != found_.end() && known->second.find(path) != known->second.end()) return true;
     try {
         Resolve(path, kind);
+        found_[std::string(kind)].emplace(path);
         return true;
     } catch (const AssetError& e) {
         Log::Error(e.what());
@@ -194,12 +200,28 @@ std::string Resources::TemplateFile(std::string_view path) {
 GameObject* Resources::Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
                              const Quaternion* rotation) {
     CachedTemplate& t = Cached(path);
+    if (t.prototype) {
+        if (&t.prototype->registry() == &registry()) {
+            ++recordedInstances_;
+            return t.prototype->Instantiate(scene, parent, position, rotation);
+        }
+        t.prototype.reset();  // made with other component kinds: read the file again
+    }
     std::string stem =
         std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     TemplateLoader::Options options;
     options.defaultName = stem;
-    return TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position, rotation,
-                                       options);
+    auto record = std::make_unique<TemplatePrototype>(t.file, registry());
+    options.record = record.get();
+    const uint64_t generation = cacheGeneration_;
+    GameObject* go = TemplateLoader::Instantiate(t.json, t.file, scene, registry(), this, parent, position,
+                                                 rotation, options);
+    // Looked up again: the new instance's hooks ran, and may have made another instance (which kept
+    // its record already) or emptied the cache (the record then is of a file no longer held).
+    auto it = templates_.find(path);
+    if (record->sealed() && generation == cacheGeneration_ && it != templates_.end() && !it->second.prototype)
+        it->second.prototype = std::move(record);
+    return go;
 }
 
 GameObject* Resources::InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent) {

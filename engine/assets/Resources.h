@@ -1,14 +1,18 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>  // the cached templates hold their documents
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/JsonFormat.h"
+#include "engine/assets/TemplatePrototype.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
@@ -61,7 +65,9 @@ public:
     std::optional<std::filesystem::path> Find(std::string_view path, std::string_view kind) const;
     bool Exists(std::string_view path, std::string_view kind) const { return Find(path, kind).has_value(); }
     // The same for a resource the game counts on: a bad or missing one is logged as an error
-    // saying why (not found, a folder in its place, leads outside the assets folder).
+    // saying why (not found, a folder in its place, leads outside the assets folder). A resource
+    // found once is taken as there from then on (enemies ask for their effect's template each
+    // time one is made), until the roots or kinds change.
     bool ExistsOrLog(std::string_view path, std::string_view kind) const;
 
     // A template's JSON, read and parsed on first use and cached. Throws AssetError.
@@ -70,11 +76,18 @@ public:
     std::string TemplateFile(std::string_view path);
     // How many template files have been parsed (the cache keeps it low).
     size_t templateParses() const { return templateParses_; }
-    void ClearCache() { templates_.clear(); }
+    // How many instances have been built from a template's record instead of its JSON.
+    size_t recordedInstances() const { return recordedInstances_; }
+    void ClearCache() {
+        templates_.clear();
+        ++cacheGeneration_;
+    }
 
     // Builds an instance of a template below `parent` (Awake and OnEnable run inside the call for an
     // active template). The instance carries the template's name; its pose is the template's local
-    // pose, or the given world pose. Throws AssetError.
+    // pose, or the given world pose. The first instance is read from the template's JSON, which
+    // records the template as it reads; every later one is built from that record in memory, the
+    // same objects with the same values. Throws AssetError.
     GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent = nullptr);
     GameObject* InstantiateOrThrow(std::string_view path, Scene& scene, Transform* parent, Vector3 position,
                                    Quaternion rotation);
@@ -91,6 +104,8 @@ private:
     struct CachedTemplate {
         Json json;
         std::string file;
+        // The template as its first instance read it: later instances are built from it.
+        std::unique_ptr<TemplatePrototype> prototype;
     };
     CachedTemplate& Cached(std::string_view path);
     GameObject* Build(std::string_view path, Scene& scene, Transform* parent, const Vector3* position,
@@ -100,7 +115,11 @@ private:
     const ComponentRegistry* registry_ = nullptr;
     std::map<std::string, std::vector<std::string>, std::less<>> kinds_;
     std::map<std::string, CachedTemplate, std::less<>> templates_;
+    // The resources ExistsOrLog has found, by kind.
+    mutable std::map<std::string, std::set<std::string, std::less<>>, std::less<>> found_;
     size_t templateParses_ = 0;
+    size_t recordedInstances_ = 0;
+    uint64_t cacheGeneration_ = 0;  // counts the times the cache was emptied
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TemplatePrototype.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Scene.h"
 
@@ -28,6 +29,71 @@ public:
 
 private:
     Scene& scene_;
+};
+
+// Reads a component's fields from the file as the plain reader does, and notes each value the file
+// gave (exactly as read) and each reference, for the template's record.
+class RecordingReader : public FieldVisitor {
+public:
+    RecordingReader(JsonReadVisitor& r, TemplatePrototype::Values& out)
+        : r_(r), out_(out), tape_(out.tape.ExactRecorder()) {
+        out.tape.Clear();
+        out.source = r.source();
+    }
+    void Field(const char* n, bool& v) override { Pass(n, v); }
+    void Field(const char* n, int& v) override { Pass(n, v); }
+    void Field(const char* n, float& v) override { Pass(n, v); }
+    void Field(const char* n, std::string& v) override { Pass(n, v); }
+    void Field(const char* n, Vector2& v) override { Pass(n, v); }
+    void Field(const char* n, Vector3& v) override { Pass(n, v); }
+    void Field(const char* n, Quaternion& v) override { Pass(n, v); }
+    void Field(const char* n, Color& v) override { Pass(n, v); }
+    void Field(const char* n, std::vector<int>& v) override { Pass(n, v); }
+    void Field(const char* n, std::vector<float>& v) override { Pass(n, v); }
+    void Field(const char* n, std::vector<std::string>& v) override { Pass(n, v); }
+    void Field(const char* n, std::vector<Vector3>& v) override { Pass(n, v); }
+    void Resource(const char* n, std::string& path, const char* kind) override {
+        r_.Resource(n, path, kind);
+        if (r_.took(n)) tape_->Field(n, path);
+    }
+    void Resources(const char* n, std::vector<std::string>& paths, const char* kind) override {
+        r_.Resources(n, paths, kind);
+        if (r_.took(n)) tape_->Field(n, paths);
+    }
+    std::string source() const override { return r_.source(); }
+    void Ref(const char* n, RefSlot slot) override {
+        const size_t before = r_.refs().size();
+        r_.Ref(n, slot);
+        if (r_.refs().size() > before) names_.push_back(n);
+    }
+    void RefList(const char* n, RefSlot slot, std::vector<GameObject*>& current,
+                 void (*assignAll)(void*, const std::vector<GameObject*>&, bool&)) override {
+        const size_t before = r_.refs().size();
+        r_.RefList(n, slot, current, assignAll);
+        if (r_.refs().size() > before) names_.push_back(n);
+    }
+    using FieldVisitor::Field;
+    using FieldVisitor::Ref;
+    using FieldVisitor::RefList;
+
+    // After the reading: the references it met, with their field names.
+    void KeepRefs() {
+        const std::vector<PendingRef>& refs = r_.refs();
+        for (size_t i = 0; i < refs.size() && i < names_.size(); ++i)
+            out_.refs.push_back({names_[i], refs[i].list, refs[i].jsonPath, refs[i].paths, {}});
+    }
+
+private:
+    template <class T>
+    void Pass(const char* n, T& v) {
+        r_.Field(n, v);
+        if (r_.took(n)) tape_->Field(n, v);
+    }
+
+    JsonReadVisitor& r_;
+    TemplatePrototype::Values& out_;
+    std::unique_ptr<FieldVisitor> tape_;
+    std::vector<const char*> names_;
 };
 
 }  // namespace
@@ -77,12 +143,17 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
         if (!it->is_string()) Fail(JsonFormat::Child(path, "name"), "expected a string");
         name = it->get<std::string>();
     }
+    TemplatePrototype* rec = options_.record;
+    const int recIndex = rec ? static_cast<int>(rec->nodeCount()) : -1;
+    if (rec) rec->AddNode(recordParent_).name = name;
     GameObject* go = scene_.CreateGameObject(name, parent);
     if (depth == 0) built_.push_back(go);
+    if (rec) rec->node(recIndex).built = go;
 
     if (auto it = node.find("tag"); it != node.end()) {
         if (!it->is_string()) Fail(JsonFormat::Child(path, "tag"), "expected a string");
         go->SetTag(it->get<std::string>());
+        if (rec) rec->node(recIndex).tag = it->get<std::string>();
     }
     if (auto it = node.find("layer"); it != node.end()) {
         int layer = -1;
@@ -94,10 +165,12 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
             Fail(JsonFormat::Child(path, "layer"), "expected a layer name or a number from 0 to 31");
         }
         go->SetLayer(layer);
+        if (rec) rec->node(recIndex).layer = layer;
     }
     if (auto it = node.find("active"); it != node.end()) {
         if (!it->is_boolean()) Fail(JsonFormat::Child(path, "active"), "expected true or false");
         go->SetActive(it->get<bool>());
+        if (rec) rec->node(recIndex).active = it->get<bool>();
     }
 
     const Json* components = nullptr;
@@ -107,32 +180,39 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
     }
     // A UI node: a "rect" block, a canvas on it, or a rectangle for a parent.
     if (registry_.rectTransformFactory()) {
-        bool rect = node.contains("rect") || IsRect(parent);
+        bool own = node.contains("rect");
         if (components)
             for (const Json& c : *components)
                 if (c.is_object() && c.contains("kind") && c["kind"].is_string() &&
                     registry_.IsRectRootKind(c["kind"].get<std::string>()))
-                    rect = true;
-        if (rect) registry_.rectTransformFactory()(*go);
+                    own = true;
+        if (rec) rec->node(recIndex).rectOwn = own;
+        if (own || IsRect(parent)) registry_.rectTransformFactory()(*go);
     }
 
-    ReadTransform(go, node, path);
+    ReadTransform(go, node, path, recIndex);
 
     if (components)
         for (size_t i = 0; i < components->size(); ++i)
-            ReadComponent(go, (*components)[i], JsonFormat::Child(JsonFormat::Child(path, "components"), i));
+            ReadComponent(go, (*components)[i], JsonFormat::Child(JsonFormat::Child(path, "components"), i),
+                          recIndex);
 
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) Fail(JsonFormat::Child(path, "children"), "expected an array");
+        const int outer = recordParent_;
+        recordParent_ = recIndex;
         for (size_t i = 0; i < it->size(); ++i)
             BuildNode((*it)[i], JsonFormat::Child(JsonFormat::Child(path, "children"), i), go->transform(),
                       depth + 1);
+        recordParent_ = outer;
     }
     return go;
 }
 
-void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::string& path) {
+void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::string& path,
+                                   int recordIndex) {
     Transform* t = go->transform();
+    TemplatePrototype::Node* rec = recordIndex >= 0 ? &options_.record->node(size_t(recordIndex)) : nullptr;
     if (auto it = node.find("transform"); it != node.end()) {
         JsonReadVisitor r(*it, JsonFormat::Child(path, "transform"), file_);
         Vector3 p = t->localPosition(), s = t->localScale();
@@ -144,9 +224,16 @@ void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::
         t->SetLocalPosition(p);
         t->SetLocalRotation(q);
         t->SetLocalScale(s);
+        if (rec) {
+            rec->hasTransform = true;
+            if (r.took("position")) rec->position = p;
+            if (r.took("rotation")) rec->rotation = q;
+            if (r.took("scale")) rec->scale = s;
+        }
     }
     if (auto it = node.find("rect"); it != node.end()) {
         std::string rectPath = JsonFormat::Child(path, "rect");
+        if (rec) rec->hasRect = true;
         if (!IsRect(t)) {
             // No UI module to read it yet: the block must still be an object.
             if (!it->is_object())
@@ -154,13 +241,20 @@ void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::
             return;
         }
         JsonReadVisitor r(*it, rectPath, file_);
-        t->Reflect(r);
+        if (rec) {
+            RecordingReader recording(r, rec->rect);
+            t->Reflect(recording);
+            recording.KeepRefs();
+        } else {
+            t->Reflect(r);
+        }
         r.CheckNoUnknownFields({}, t->kindName());
         Keep(r);
     }
 }
 
-void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::string& path) {
+void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::string& path,
+                                   int recordIndex) {
     if (!comp.is_object())
         Fail(path, std::string("expected a component object, found ") + JsonFormat::TypeName(comp));
     auto kindIt = comp.find("kind");
@@ -173,16 +267,30 @@ void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::
     Component* c = registry_.Create(kind, *go);
     if (!c) Fail(JsonFormat::Child(path, "kind"), "unknown component kind \"" + kind + "\"");
 
+    TemplatePrototype::ComponentRecord* rec = nullptr;
+    if (recordIndex >= 0) {
+        auto& comps = options_.record->node(size_t(recordIndex)).components;
+        comps.emplace_back();
+        rec = &comps.back();
+        rec->kind = kind;
+    }
     std::vector<std::string> reserved = {"kind"};
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         reserved.push_back("enabled");
         if (auto it = comp.find("enabled"); it != comp.end()) {
             if (!it->is_boolean()) Fail(JsonFormat::Child(path, "enabled"), "expected true or false");
             b->SetEnabled(it->get<bool>());
+            if (rec) rec->enabled = it->get<bool>();
         }
     }
     JsonReadVisitor r(comp, path, file_);
-    c->Reflect(r);
+    if (rec) {
+        RecordingReader recording(r, rec->values);
+        c->Reflect(recording);
+        recording.KeepRefs();
+    } else {
+        c->Reflect(r);
+    }
     r.CheckNoUnknownFields(reserved, kind);
     Keep(r);
 }
@@ -283,6 +391,8 @@ GameObject* TemplateLoader::Instantiate(const Json& node, const std::string& fil
         try {
             root = loader.Build(node, "", parent);
             loader.Finish();
+            // Complete and not yet touched by a hook: the record can map its references now.
+            if (options.record) options.record->Seal();
         } catch (...) {
             loader.Abandon();
             throw;

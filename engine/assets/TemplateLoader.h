@@ -13,6 +13,7 @@ class ComponentRegistry;
 class GameObject;
 class Resources;
 class Scene;
+class TemplatePrototype;
 class Transform;
 
 // Builds objects from their JSON description, the form shared by templates and the scene file:
@@ -32,6 +33,9 @@ public:
         bool resolveRefs = true;  // copies set their references themselves
         bool checkResources = true;
         std::string defaultName = "GameObject";  // for a root without "name"
+        // Records the template as it is read, for later instances built in memory (Instantiate only:
+        // the record is sealed once the instance is complete, before its hooks run).
+        TemplatePrototype* record = nullptr;
     };
 
     TemplateLoader(Scene& scene, const ComponentRegistry& registry, const Resources* resources,
@@ -56,8 +60,9 @@ public:
 
 private:
     GameObject* BuildNode(const Json& node, const std::string& path, Transform* parent, int depth);
-    void ReadTransform(GameObject* go, const Json& node, const std::string& path);
-    void ReadComponent(GameObject* go, const Json& comp, const std::string& path);
+
+    void ReadTransform(GameObject* go, const Json& node, const std::string& path, int recordIndex);
+    void ReadComponent(GameObject* go, const Json& comp, const std::string& path, int recordIndex);
     GameObject* Lookup(const std::string& path) const;
     void ResolveRef(const PendingRef& ref) const;
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& message) const;
@@ -71,6 +76,7 @@ private:
     std::vector<GameObject*> built_;
     std::vector<PendingRef> refs_;
     std::vector<PendingResource> resourceRefs_;
+    int recordParent_ = -1;  // the record's node of the object whose children are being read
 };
 
 }  // namespace engine

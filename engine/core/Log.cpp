@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <deque>
 #include <mutex>
 #include <system_error>
 
@@ -19,9 +20,80 @@ namespace {
 
 enum class FileMode { Default, Explicit, None };
 
+// "HH:MM:SS.mmm" and its terminating NUL.
+constexpr std::size_t kClockChars = 13;
+
+// The lines kept in memory: the latest Log::kMaxLines, oldest first. Their texts lie one after
+// another in one buffer; a new line goes after the newest, and when the buffer's end is reached the
+// kept texts move back to its start (the buffer grows only when the kept lines need more room than
+// it has), so a line in steady play costs no allocation.
+class KeptLines {
+public:
+    struct Line {
+        LogLevel level;
+        char time[kClockChars];
+        std::size_t offset;  // into the text buffer
+        std::size_t length;
+    };
+
+    std::size_t size() const { return count_; }
+    const Line& at(std::size_t i) const { return lines_[(first_ + i) % lines_.size()]; }
+    std::string_view text(const Line& l) const { return {text_.data() + l.offset, l.length}; }
+
+    void Add(LogLevel level, const char* time, std::string_view message) {
+        if (lines_.empty()) {
+            lines_.resize(Log::kMaxLines);
+            text_.resize(kInitialText);
+        }
+        if (count_ == lines_.size()) DropOldest();
+        MakeRoom(message.size());
+        Line& l = lines_[(first_ + count_) % lines_.size()];
+        l.level = level;
+        std::memcpy(l.time, time, kClockChars);
+        l.offset = end_;
+        l.length = message.size();
+        if (!message.empty()) std::memcpy(text_.data() + end_, message.data(), message.size());
+        end_ += message.size();
+        ++count_;
+    }
+
+    void Clear() {
+        first_ = count_ = 0;
+        begin_ = end_ = 0;
+    }
+
+private:
+    // Room for the text of about 10,000 short lines before the buffer first grows.
+    static constexpr std::size_t kInitialText = 256 * 1024;
+
+    void DropOldest() {
+        first_ = (first_ + 1) % lines_.size();
+        --count_;
+        begin_ = count_ ? lines_[first_].offset : end_;
+    }
+
+    void MakeRoom(std::size_t n) {
+        if (end_ + n <= text_.size()) return;
+        const std::size_t live = end_ - begin_;
+        if (begin_ > 0) {
+            if (live) std::memmove(text_.data(), text_.data() + begin_, live);
+            for (std::size_t i = 0; i < count_; ++i) lines_[(first_ + i) % lines_.size()].offset -= begin_;
+            begin_ = 0;
+            end_ = live;
+        }
+        if (end_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, end_ + n));
+    }
+
+    std::vector<Line> lines_;  // a ring of kMaxLines, made at the first line
+    std::size_t first_ = 0, count_ = 0;
+    std::vector<char> text_;
+    std::size_t begin_ = 0, end_ = 0;  // the kept texts occupy [begin_, end_)
+};
+
 struct LogState {
     std::mutex mutex;
-    std::deque<LogLine> lines;
+    KeptLines kept;
+    std::string out;  // the line being written to stderr and the file, kept for its storage
     bool echo = true;
     FileMode mode = FileMode::Default;
     std::filesystem::path path;  // the explicit path, or the resolved default once opened
@@ -48,23 +120,36 @@ void CloseFile(LogState& s) {
     s.cannotRotate = false;
 }
 
-std::string TimeOfDay(std::chrono::system_clock::time_point now, bool withDate) {
+// The local wall-clock time of `now` into `out`: "HH:MM:SS.mmm", or with the date
+// "YYYY-MM-DD HH:MM:SS".
+void TimeOfDay(std::chrono::system_clock::time_point now, bool withDate, char* out, std::size_t size) {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    char buf[64];
     if (withDate)
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+        std::strftime(out, size, "%Y-%m-%d %H:%M:%S", &local);
     else
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                      static_cast<int>(ms));
+        // Unsigned and bounded, so the compiler sees the text fits the 12 characters.
+        std::snprintf(out, size, "%02u:%02u:%02u.%03u", static_cast<unsigned>(local.tm_hour) % 100u,
+                      static_cast<unsigned>(local.tm_min) % 100u, static_cast<unsigned>(local.tm_sec) % 100u,
+                      static_cast<unsigned>(ms) % 1000u);
+}
+
+std::string TimeOfDay(std::chrono::system_clock::time_point now, bool withDate) {
+    char buf[64];
+    TimeOfDay(now, withDate, buf, sizeof buf);
     return buf;
 }
 
-std::string Format(const LogLine& line) {
-    return line.time + " " + Log::LevelName(line.level) + " " + line.message;
+// "HH:MM:SS.mmm LEVEL message", the form of the file, stderr and lines().
+void Compose(std::string& out, const char* time, LogLevel level, std::string_view message) {
+    out.assign(time);
+    out += ' ';
+    out += Log::LevelName(level);
+    out += ' ';
+    out.append(message);
 }
 
 std::string Banner(const std::string& what, const std::string& note = "") {
@@ -92,7 +177,7 @@ std::uintmax_t FileSize(const LogState& s) {
     return fstat(fileno(s.file), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
 }
 
-void PutText(LogState& s, const std::string& text) {
+void PutText(LogState& s, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), s.file);
     // Flushed per line: the lines before a crash are the ones that matter.
     std::fflush(s.file);
@@ -115,7 +200,7 @@ void Rotate(LogState& s) {
         PutText(s, Banner("log continued", "; earlier lines are in " + older.filename().string()));
 }
 
-void PutLine(LogState& s, const std::string& text) {
+void PutLine(LogState& s, std::string_view text) {
     if (!s.file) return;
     if (!s.cannotRotate) {
         const std::uintmax_t size = FileSize(s);
@@ -158,51 +243,63 @@ const char* Log::LevelName(LogLevel level) {
     return "?";
 }
 
-void Log::Write(LogLevel level, const std::string& message) {
+void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    LogLine line{level, message, TimeOfDay(std::chrono::system_clock::now(), false)};
-    const std::string text = Format(line) + "\n";
+    char time[kClockChars];
+    TimeOfDay(std::chrono::system_clock::now(), false, time, sizeof time);
     std::lock_guard lock(s.mutex);
     if (level != LogLevel::Debug) {
+        Compose(s.out, time, level, message);
+        s.out += '\n';
         if (s.echo) {
-            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fwrite(s.out.data(), 1, s.out.size(), stderr);
             std::fflush(stderr);
         }
         EnsureFile(s);
-        PutLine(s, text);
+        PutLine(s, s.out);
     }
-    if (s.lines.size() >= kMaxLines) s.lines.pop_front();
-    s.lines.push_back(std::move(line));
+    s.kept.Add(level, time, message);
 }
 
 std::vector<std::string> Log::lines() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::vector<std::string> out;
-    out.reserve(s.lines.size());
-    for (const auto& l : s.lines) out.push_back(Format(l));
+    std::vector<std::string> out(s.kept.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const KeptLines::Line& l = s.kept.at(i);
+        Compose(out[i], l.time, l.level, s.kept.text(l));
+    }
     return out;
 }
 
 std::vector<LogLine> Log::entries() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    return {s.lines.begin(), s.lines.end()};
+    std::vector<LogLine> out(s.kept.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const KeptLines::Line& l = s.kept.at(i);
+        out[i].level = l.level;
+        out[i].message.assign(s.kept.text(l));
+        out[i].time.assign(l.time);
+    }
+    return out;
 }
 
 std::size_t Log::Count(LogLevel level, std::string_view fragment) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     std::size_t n = 0;
-    for (const auto& l : s.lines)
-        if (l.level == level && l.message.find(fragment) != std::string::npos) ++n;
+    for (std::size_t i = 0; i < s.kept.size(); ++i) {
+        const KeptLines::Line& l = s.kept.at(i);
+        if (l.level == level && s.kept.text(l).find(fragment) != std::string_view::npos) ++n;
+    }
     return n;
 }
 
 void Log::Clear() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.lines.clear();
+    s.kept.Clear();
 }
 
 void Log::SetEcho(bool echo) {

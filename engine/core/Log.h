@@ -25,6 +25,10 @@ struct LogLine {
 // so UTF-8 stays intact. A log file that cannot be opened is reported once on stderr and otherwise ignored.
 // Safe to call from any thread, and still usable while static objects are destroyed at exit.
 //
+// Writing a line does not touch the heap once the log has warmed up: the kept lines live in one
+// buffer of text that is reused from the oldest line on, and a line is composed for the file and
+// stderr in a buffer kept for it, so a game that logs while it plays allocates nothing for it.
+//
 // Never log secrets: no tokens, passwords, account ids or advertising identifiers; these
 // files are attached to bug reports.
 class Log {
@@ -32,11 +36,11 @@ public:
     static constexpr std::size_t kMaxLines = 10000;
     static constexpr std::uintmax_t kDefaultFileLimit = 1024 * 1024;
 
-    static void Debug(const std::string& message) { Write(LogLevel::Debug, message); }
-    static void Info(const std::string& message) { Write(LogLevel::Info, message); }
-    static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
-    static void Error(const std::string& message) { Write(LogLevel::Error, message); }
-    static void Write(LogLevel level, const std::string& message);
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
 
     // The lines of this run, oldest first, formatted as "HH:MM:SS.mmm WARN message".
     static std::vector<std::string> lines();

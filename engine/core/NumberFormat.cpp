@@ -1,5 +1,6 @@
 #include "engine/core/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,43 @@ namespace {
 
 constexpr int kFloatDigits = 7;
 
+// The digits of a decimal, in fixed storage: a float needs 17 at most (and one more when rounding
+// carries), and number texts are made every frame (the HUD, the aim log line).
+class Digits {
+public:
+    bool empty() const { return size_ == 0; }
+    int size() const { return size_; }
+    char back() const { return d_[size_ - 1]; }
+    char& operator[](int i) { return d_[i]; }
+    char operator[](int i) const { return d_[i]; }
+    void push_back(char c) {
+        if (size_ < kCapacity) d_[size_++] = c;
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void resize(int n) { size_ = n; }
+    void push_front(char c) {
+        if (size_ == kCapacity) --size_;
+        for (int i = size_; i > 0; --i) d_[i] = d_[i - 1];
+        d_[0] = c;
+        ++size_;
+    }
+    // Digits [from, from + count) (count clipped to the end).
+    std::string_view view(int from = 0, int count = kCapacity) const {
+        if (from >= size_) return {};
+        return {d_ + from, static_cast<std::size_t>(std::min(count, size_ - from))};
+    }
+
+private:
+    static constexpr int kCapacity = 24;
+    char d_[kCapacity] = {};
+    int size_ = 0;
+};
+
 // A decimal magnitude: value = 0.d1 d2 d3 ... x 10^point. No digits means zero.
 struct Decimal {
     bool negative = false;
-    std::string digits;
+    Digits digits;
     int point = 0;
     bool zero() const { return digits.empty(); }
 };
@@ -25,7 +59,7 @@ void DropTrailingZeros(Decimal& d) {
 
 // Keeps the first `keep` digits, rounding half up on the magnitude.
 void RoundHalfUp(Decimal& d, int keep) {
-    if (keep >= static_cast<int>(d.digits.size())) return;
+    if (keep >= d.digits.size()) return;
     if (keep < 0) {
         d.digits.clear();
         d.point = 0;
@@ -39,7 +73,7 @@ void RoundHalfUp(Decimal& d, int keep) {
         if (i >= 0) {
             ++d.digits[i];
         } else {
-            d.digits.insert(d.digits.begin(), '1');
+            d.digits.push_front('1');
             ++d.point;
         }
     }
@@ -55,7 +89,7 @@ Decimal SevenDigits(float value) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.16e", std::fabs(static_cast<double>(value)));
     d.digits.push_back(buf[0]);
-    d.digits.append(buf + 2, 16);
+    for (int i = 0; i < 16; ++i) d.digits.push_back(buf[2 + i]);
     d.point = std::atoi(buf + 19) + 1;
     RoundHalfUp(d, kFloatDigits);
     return d;
@@ -66,10 +100,6 @@ std::string NonFinite(float value) {
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
-std::string Zeros(int n) {
-    return n > 0 ? std::string(n, '0') : std::string();
-}
-
 }  // namespace
 
 std::string NumberFormat::ToString(float value) {
@@ -78,17 +108,19 @@ std::string NumberFormat::ToString(float value) {
     if (d.zero()) return "0";
     std::string out = d.negative ? "-" : "";
     const int exponent = d.point - 1;
-    const int size = static_cast<int>(d.digits.size());
+    const int size = d.digits.size();
     if (exponent >= kFloatDigits || exponent <= -5) {
         out += d.digits[0];
-        if (size > 1) out.append(".").append(d.digits, 1);
+        if (size > 1) out.append(".").append(d.digits.view(1));
         char exp[32];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return out + exp;
+        return out.append(exp);
     }
-    if (d.point <= 0) return out.append("0.").append(Zeros(-d.point)).append(d.digits);
-    if (d.point >= size) return out.append(d.digits).append(Zeros(d.point - size));
-    return out.append(d.digits, 0, d.point).append(".").append(d.digits, d.point);
+    if (d.point <= 0)
+        return out.append("0.").append(static_cast<std::size_t>(-d.point), '0').append(d.digits.view());
+    if (d.point >= size)
+        return out.append(d.digits.view()).append(static_cast<std::size_t>(d.point - size), '0');
+    return out.append(d.digits.view(0, d.point)).append(".").append(d.digits.view(d.point));
 }
 
 std::string NumberFormat::Format(float value, std::string_view pattern) {
@@ -113,22 +145,28 @@ std::string NumberFormat::Format(float value, std::string_view pattern) {
 
     Decimal d = SevenDigits(value);
     RoundHalfUp(d, d.point + maxFrac);
-    const int size = static_cast<int>(d.digits.size());
-    std::string whole =
-        d.point > 0 ? d.digits.substr(0, std::min(d.point, size)) + Zeros(d.point - size) : "";
-    if (static_cast<int>(whole.size()) < minInt)
-        whole = Zeros(minInt - static_cast<int>(whole.size())) + whole;
-    std::string frac;
-    for (int i = 0; i < maxFrac; ++i) {
+    const int size = d.digits.size();
+    // The whole part: its digits, the zeros up to the point, and the leading zeros the pattern asks for.
+    const int wholeDigits = d.point > 0 ? std::min(d.point, size) : 0;
+    const int wholeZeros = d.point > 0 ? std::max(0, d.point - size) : 0;
+    const int leadingZeros = std::max(0, minInt - (wholeDigits + wholeZeros));
+    // The decimals shown: up to maxFrac, trailing zeros dropped down to minFrac.
+    int fracShown = maxFrac;
+    auto fracDigit = [&](int i) {
         const int at = d.point + i;
-        frac += at >= 0 && at < size ? d.digits[at] : '0';
-    }
-    while (static_cast<int>(frac.size()) > minFrac && frac.back() == '0') frac.pop_back();
+        return at >= 0 && at < size ? d.digits[at] : '0';
+    };
+    while (fracShown > minFrac && fracDigit(fracShown - 1) == '0') --fracShown;
 
     std::string out = d.negative && !d.zero() ? "-" : "";
     out.append(prefix);
-    out += whole;
-    if (!frac.empty()) out.append(".").append(frac);
+    out.append(static_cast<std::size_t>(leadingZeros), '0');
+    out.append(d.digits.view(0, wholeDigits));
+    out.append(static_cast<std::size_t>(wholeZeros), '0');
+    if (fracShown > 0) {
+        out += '.';
+        for (int i = 0; i < fracShown; ++i) out += fracDigit(i);
+    }
     out.append(suffix);
     return out;
 }

@@ -52,10 +52,9 @@ size_t SpawnPool::TemplateIndex(const std::string& templateId) {
 }
 
 GameObject* SpawnPool::TakeFree(size_t templateIndex) {
-    std::deque<const GameObject*>& ids = freeLists_[templateIndex].ids;
+    IdQueue& ids = freeLists_[templateIndex].ids;
     while (!ids.empty()) {
-        const GameObject* id = ids.front();
-        ids.pop_front();
+        const GameObject* id = ids.pop_front();
         auto it = instances_.find(id);
         if (it == instances_.end()) continue;
         const Instance& rec = it->second;

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -88,9 +88,38 @@ private:
         bool spawned = false;
         uint64_t spawnSerial = 0;  // which spawn of the instance this is; timers hold it
     };
+    // Oldest first. A vector read from a moving head, not a deque: a deque takes and frees a block
+    // every few dozen despawns, and shots and effects go round the pool all through play.
+    class IdQueue {
+    public:
+        bool empty() const { return head_ == ids_.size(); }
+        size_t size() const { return ids_.size() - head_; }
+        void push_back(const GameObject* id) {
+            if (ids_.capacity() == 0) ids_.reserve(kFirstRoom);
+            // The read part goes before the vector would have to grow.
+            if (head_ > 0 && ids_.size() == ids_.capacity()) {
+                ids_.erase(ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(head_));
+                head_ = 0;
+            }
+            ids_.push_back(id);
+        }
+        const GameObject* pop_front() {
+            const GameObject* id = ids_[head_++];
+            if (empty()) {
+                ids_.clear();
+                head_ = 0;
+            }
+            return id;
+        }
+
+    private:
+        static constexpr size_t kFirstRoom = 16;  // one allocation instead of a doubling every few despawns
+        std::vector<const GameObject*> ids_;
+        size_t head_ = 0;
+    };
     struct FreeList {
         std::string templateId;
-        std::deque<const GameObject*> ids;  // oldest despawned first
+        IdQueue ids;
     };
     struct Timer {
         const GameObject* instance;

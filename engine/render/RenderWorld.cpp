@@ -10,12 +10,14 @@ bool RenderWorld::SetMeshTransform(MeshHandle h, const Matrix4& world) {
 }
 
 void RenderWorld::StepParticles(float dt) {
-    std::vector<ParticleHandle> finished;
+    std::vector<ParticleHandle>& finished = finishedParticles_;
+    finished.clear();
     particles_.ForEach([&](ParticleHandle h, ParticleSystemSim& p) {
         p.Step(dt);
         if (!p.alive() && p.desc().removeWhenDone) finished.push_back(h);
     });
     for (ParticleHandle h : finished) particles_.Remove(h);
+    finished.clear();
 }
 
 }  // namespace engine

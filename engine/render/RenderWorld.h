@@ -76,6 +76,7 @@ private:
     RenderEnvironment environment_;
     CanvasDrawList canvas_;
     std::vector<WorldCanvasDraw> worldCanvases_;
+    std::vector<ParticleHandle> finishedParticles_;  // StepParticles' working list, kept for its storage
     float time_ = 0.0f;
 };
 

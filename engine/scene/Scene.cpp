@@ -309,8 +309,14 @@ void Scene::FlushDestroyed() {
         }
     }
     // OnDestroy hooks may queue more; keep flushing until the queue is empty.
+    // The batch's storage is kept from frame to frame (and handed back to the queue), unless a
+    // hook flushes again from inside this flush.
+    std::vector<Handle<Object>> nested;
+    std::vector<Handle<Object>>& batch = flushing_ ? nested : destroyBatch_;
+    const bool outer = !flushing_;
+    flushing_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<Handle<Object>> batch;
+        batch.clear();
         batch.swap(destroyQueue_);
         for (auto& h : batch) {
             Object* o = h.get();
@@ -321,6 +327,8 @@ void Scene::FlushDestroyed() {
                 DestroyComponentNow(c);
         }
     }
+    batch.clear();
+    if (outer) flushing_ = false;
     for (int k = 0; k < kHookKinds; ++k) {
         HookList& h = hookLists_[k];
         if (!h.holes) continue;

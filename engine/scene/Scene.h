@@ -134,6 +134,8 @@ private:
     std::vector<std::unique_ptr<TreeScratch>> scratch_;
     size_t scratchDepth_ = 0;
     std::vector<Handle<Object>> destroyQueue_;
+    std::vector<Handle<Object>> destroyBatch_;  // FlushDestroyed's working list, kept for its storage
+    bool flushing_ = false;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<System> systems_;
     std::vector<System> pendingSystems_;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/task/TaskFrameStore.h"
+
 namespace engine {
 
 class TaskScheduler;
@@ -32,6 +34,12 @@ public:
     struct promise_type {
         TaskScheduler* scheduler = nullptr;
         TaskId id = 0;
+
+        // Frames come from the task frame store: tasks start and end all through play.
+        static void* operator new(std::size_t bytes) { return TaskFrameStore::TakeFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            TaskFrameStore::GiveFrame(frame, bytes);
+        }
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

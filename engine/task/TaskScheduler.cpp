@@ -90,10 +90,19 @@ void TaskScheduler::Stop(TaskId id) {
 }
 
 void TaskScheduler::StopAll(Behaviour* owner) {
-    std::vector<TaskId> ids;
-    for (const Record& r : records_)
-        if (r.owner == owner) ids.push_back(r.id);
-    for (TaskId id : ids) Stop(id);
+    // The owner's tasks of this moment, oldest first: tasks started while these stop (by a frame's
+    // local destructors) are not stopped. Records stay sorted by id, so the walk resumes after the
+    // last id stopped and needs no list of its own (a behaviour switched off must not allocate).
+    const TaskId end = nextId_;
+    TaskId after = 0;
+    for (;;) {
+        auto it = std::upper_bound(records_.begin(), records_.end(), after,
+                                   [](TaskId v, const Record& r) { return v < r.id; });
+        while (it != records_.end() && it->id < end && it->owner != owner) ++it;
+        if (it == records_.end() || it->id >= end) return;
+        after = it->id;
+        Stop(after);
+    }
 }
 
 bool TaskScheduler::IsRunning(TaskId id) const {

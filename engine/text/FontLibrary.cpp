@@ -6,16 +6,10 @@
 #include FT_SIZES_H
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace engine {
 namespace {
-
-// Base sizes about 12 % apart: text is never scaled down by more than that, so it stays crisp.
-constexpr std::array<int, 36> kBaseSizes = {8,  9,  10,  11,  12,  13,  14,  16,  18,  20,  22,  24,
-                                            27, 30, 33,  36,  40,  44,  48,  54,  60,  66,  72,  80,
-                                            88, 96, 108, 120, 132, 148, 164, 184, 204, 228, 256, 288};
 
 const char* kNoCjkFont =
     "no font covering simplified Chinese was found through fontconfig; install the Debian package "
@@ -74,12 +68,6 @@ std::string FontLibrary::LoadFile(const std::string& path, int faceIndex) {
     atlas_.Reset();
     error_.clear();
     return {};
-}
-
-int FontLibrary::BaseSizeFor(float pixelSize) {
-    int want = static_cast<int>(std::ceil(pixelSize - 0.01f));
-    auto it = std::lower_bound(kBaseSizes.begin(), kBaseSizes.end(), want);
-    return it == kBaseSizes.end() ? kBaseSizes.back() : *it;
 }
 
 bool FontLibrary::ActivateSize(int baseSize) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/text/FontSizeLadder.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ public:
     int faceIndex() const { return faceIndex_; }
 
     // The base size glyphs for text of this pixel size come from.
-    static int BaseSizeFor(float pixelSize);
+    static int BaseSizeFor(float pixelSize) { return FontSizeLadder::BaseSizeFor(pixelSize); }
     // Rasterises into the atlas on first use. Unknown code points give the face's missing glyph.
     const GlyphInfo& Glyph(uint32_t codepoint, int baseSize);
     FontMetrics Metrics(int baseSize);

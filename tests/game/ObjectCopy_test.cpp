@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectCloner.h"
 #include "engine/assets/ObjectWriter.h"
@@ -11,6 +13,7 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "support/GameHarness.h"
 
@@ -111,6 +114,81 @@ TEST(ObjectCopy, EqualsTheWrittenFormReadBackOnTheGamesObjects) {
         scene.Destroy(expected);
         original->SetActive(was);
     }
+}
+
+// The resource paths of every template of the game ("Prefab/VFX/BigExplosionEffect", ...).
+std::vector<std::string> TemplatePaths() {
+    std::vector<std::string> paths;
+    const std::filesystem::path prefabs = engine::Resources::DefaultAssetsDir() / "resources" / "Prefab";
+    for (const auto& f : std::filesystem::recursive_directory_iterator(prefabs))
+        if (f.path().extension() == ".json")
+            paths.push_back(
+                std::filesystem::relative(f.path(), prefabs.parent_path()).replace_extension().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The shared clips an object's animations play (they must be the very same assets).
+std::vector<const void*> ClipsOf(GameObject* go) {
+    std::vector<const void*> clips;
+    if (auto* a = go->GetComponent<engine::Animation>()) clips.push_back(a->GetClip(a->clip));
+    for (engine::Transform* child : go->transform()->children()) {
+        std::vector<const void*> more = ClipsOf(child->gameObject());
+        clips.insert(clips.end(), more.begin(), more.end());
+    }
+    return clips;
+}
+
+// An instance built from a template's record must be what reading its JSON builds: the same objects,
+// components (in the same number and order of creation), values, references (by path: inside the
+// instance, or into the scene) and shared clips, for every template of the game, below a plain
+// parent and below a rectangle (which makes rectangles of the instance's objects).
+TEST(ObjectCopy, TemplatesBuiltFromTheirRecordEqualTheirJsonReading) {
+    GameHarness game;
+    game.Step(2);
+    engine::Scene& scene = game.scene();
+    engine::Resources& resources = engine::Resources::global();
+    const engine::ComponentRegistry& registry = resources.registry();
+    // Switched off, so that no instance runs its lifecycle before it is compared.
+    GameObject* plain = scene.CreateGameObject("plain holder");
+    plain->SetActive(false);
+    GameObject* rect = scene.CreateGameObject("rect holder", scene.FindPath("Canvas")->transform());
+    ASSERT_TRUE(registry.rectTransformFactory());
+    registry.rectTransformFactory()(*rect);
+    rect->SetActive(false);
+
+    const std::vector<std::string> paths = TemplatePaths();
+    ASSERT_GT(paths.size(), 20u);
+    engine::ObjectWriter::Options exact;
+    exact.exactRotations = true;
+    for (GameObject* holder : {plain, rect}) {
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path + " below " + holder->name());
+            // The first instance reads the JSON and records the template (if nothing did before).
+            ASSERT_NE(resources.InstantiateOrThrow(path, scene, holder->transform()), nullptr);
+
+            const size_t recorded = resources.recordedInstances();
+            const uint64_t made0 = engine::Object::createdCount();
+            GameObject* fromRecord = resources.InstantiateOrThrow(path, scene, holder->transform());
+            const uint64_t madeByRecord = engine::Object::createdCount() - made0;
+            ASSERT_EQ(resources.recordedInstances(), recorded + 1) << "built from the record";
+
+            engine::TemplateLoader::Options lo;
+            lo.defaultName = path.substr(path.rfind('/') + 1);
+            const uint64_t made1 = engine::Object::createdCount();
+            GameObject* fromJson = engine::TemplateLoader::Instantiate(
+                resources.Template(path), resources.TemplateFile(path), scene, registry, &resources,
+                holder->transform(), nullptr, nullptr, lo);
+            const uint64_t madeByJson = engine::Object::createdCount() - made1;
+
+            EXPECT_EQ(madeByRecord, madeByJson);
+            EXPECT_EQ(engine::ObjectWriter::Write(fromRecord, exact),
+                      engine::ObjectWriter::Write(fromJson, exact));
+            EXPECT_EQ(ClipsOf(fromRecord), ClipsOf(fromJson));
+        }
+    }
+    scene.Destroy(plain);
+    scene.Destroy(rect);
 }
 
 }  // namespace

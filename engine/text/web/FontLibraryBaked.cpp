@@ -4,7 +4,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -18,12 +17,6 @@
 
 namespace engine {
 namespace {
-
-// The desktop's ladder of base sizes (FontLibrary.cpp): the baked metrics must be at these sizes,
-// which loading checks.
-constexpr std::array<int, 36> kBaseSizes = {8,  9,  10,  11,  12,  13,  14,  16,  18,  20,  22,  24,
-                                            27, 30, 33,  36,  40,  44,  48,  54,  60,  66,  72,  80,
-                                            88, 96, 108, 120, 132, 148, 164, 184, 204, 228, 256, 288};
 
 constexpr const char* kBakedMetrics = IRONLANE_GENERATED_DIR "/fonts/glyphs.json";
 
@@ -50,7 +43,8 @@ std::string FontLibrary::LoadFile(const std::string& path, int faceIndex) {
     text << in.rdbuf();
     BakedGlyphs baked;
     if (std::string e = BakedGlyphs::FromJson(text.str(), baked); !e.empty()) return error_ = path + ": " + e;
-    if (!std::equal(baked.sizes.begin(), baked.sizes.end(), kBaseSizes.begin(), kBaseSizes.end()))
+    if (!std::equal(baked.sizes.begin(), baked.sizes.end(), FontSizeLadder::kSizes.begin(),
+                    FontSizeLadder::kSizes.end()))
         return error_ = path + ": baked at other sizes than this build draws at";
     std::string atlasPath = path;
     atlasPath.replace(atlasPath.size() - std::string_view(".json").size(), std::string::npos, ".png");
@@ -69,12 +63,6 @@ std::string FontLibrary::LoadFile(const std::string& path, int faceIndex) {
     atlas_.Reset();
     error_.clear();
     return {};
-}
-
-int FontLibrary::BaseSizeFor(float pixelSize) {
-    int want = static_cast<int>(std::ceil(pixelSize - 0.01f));
-    auto it = std::lower_bound(kBaseSizes.begin(), kBaseSizes.end(), want);
-    return it == kBaseSizes.end() ? kBaseSizes.back() : *it;
 }
 
 FontMetrics FontLibrary::Metrics(int baseSize) {

@@ -194,6 +194,20 @@ TEST_F(AnimationTest, EventsFireOncePerPassAtTheirTime) {
     EXPECT_EQ(l->got.size(), 4u);
 }
 
+// More receivers on one object than the event keeps on the stack: each still gets the event once.
+TEST_F(AnimationTest, AnEventReachesEveryReceiverOfTheObject) {
+    Animation* a = MakeAnimated();
+    std::vector<Listener*> listeners(11);
+    for (Listener*& l : listeners) l = go->AddComponent<Listener>();
+    a->AddClip(Clip("once", 1.0f, WrapMode::Once));
+    ASSERT_TRUE(a->AddEvent("once", 0.0f, "Start"));
+    go->SetActive(true);
+    a->Play("once");
+    Frames(1);
+    for (size_t i = 0; i < listeners.size(); ++i)
+        EXPECT_EQ(listeners[i]->got, std::vector<std::string>{"Start"}) << "receiver " << i;
+}
+
 TEST_F(AnimationTest, OnceClipFiresItsEndEventAndAHandlerMayStopTheClip) {
     Animation* a = MakeAnimated();
     auto* l = go->AddComponent<Listener>();

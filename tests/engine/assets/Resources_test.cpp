@@ -4,6 +4,7 @@
 
 #include "AssetTestKinds.h"
 #include "engine/assets/AssetError.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using namespace assettest;
@@ -86,4 +87,26 @@ TEST(ResourcesTest, TheBuildsOwnAssetsAreFound) {
     Resources r;
     EXPECT_EQ(r.roots().size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(Resources::DefaultAssetsDir() / "scenes" / "main.json"));
+}
+
+// The game asks whether its effects' templates exist each time an enemy is made: once found, a
+// resource is taken as there (until the roots change), while a missing one is looked for and
+// logged every time it is asked for.
+TEST(ResourcesTest, ExistsOrLogRemembersWhatItFoundButNotWhatItMissed) {
+    ScratchDir dir;
+    const auto file = dir.Write("resources/Prefab/VFX/Boom.json", "{}");
+    Resources r({dir.path() / "resources"});
+    Log::SetEcho(false);
+    Log::Clear();
+    EXPECT_TRUE(r.ExistsOrLog("Prefab/VFX/Boom", "Template"));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(r.ExistsOrLog("Prefab/VFX/Boom", "Template"));
+    EXPECT_FALSE(r.ExistsOrLog("Prefab/VFX/Boom", "Sprite"));  // another kind is another resource
+    EXPECT_FALSE(r.ExistsOrLog("Prefab/VFX/Gone", "Template"));
+    dir.Write("resources/Prefab/VFX/Gone.json", "{}");
+    EXPECT_TRUE(r.ExistsOrLog("Prefab/VFX/Gone", "Template"));
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Prefab/VFX/"), 2u);
+    r.SetRoots({dir.path() / "resources"});
+    EXPECT_FALSE(r.ExistsOrLog("Prefab/VFX/Boom", "Template"));
+    Log::SetEcho(true);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -72,6 +73,44 @@ TEST_F(LogTest, MemoryKeepsOnlyTheLatestLines) {
     ASSERT_EQ(entries.size(), Log::kMaxLines);
     EXPECT_EQ(entries.front().message, "line 5");
     EXPECT_EQ(entries.back().message, "line " + std::to_string(Log::kMaxLines + 4));
+}
+
+// Long and short lines, far more text than the memory log first takes room for: its texts move
+// and its room grows under the kept lines, which must still read back exactly, oldest first.
+TEST_F(LogTest, KeptLinesReadBackExactlyWhileTheirTextMovesAndGrows) {
+    auto message = [](std::size_t i) {
+        std::string m = "line " + std::to_string(i) + " 炮弹 ";
+        m.append(i % 7 == 0 ? 900 : i % 97, static_cast<char>('a' + i % 26));
+        return m;
+    };
+    auto level = [](std::size_t i) { return i % 3 ? LogLevel::Info : LogLevel::Debug; };
+    const std::size_t total = 3 * Log::kMaxLines + 123;
+    for (std::size_t i = 0; i < total; ++i) {
+        Log::Write(level(i), message(i));
+        // Checked all along: each move of the texts must leave every kept line intact.
+        if ((i + 1) % 1500 != 0 && i + 1 != total) continue;
+        const auto entries = Log::entries();
+        const std::size_t kept = std::min(i + 1, Log::kMaxLines);
+        ASSERT_EQ(entries.size(), kept);
+        for (std::size_t k = 0; k < kept; ++k) {
+            const std::size_t n = i + 1 - kept + k;
+            ASSERT_EQ(entries[k].message, message(n)) << "after " << i + 1 << " lines, kept line " << k;
+            ASSERT_EQ(entries[k].level, level(n)) << k;
+        }
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Info, "line " + std::to_string(total - 1) + " "), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "line 5 "), 0u);  // long gone
+}
+
+// A message is its bytes, by length: a view into a longer text, and a NUL inside, are kept as given.
+TEST_F(LogTest, AMessageIsTakenByItsLength) {
+    const std::string text = "hit enemy here";
+    Log::Info(std::string_view(text).substr(0, 3));
+    Log::Info(std::string_view("a\0b", 3));
+    const auto entries = Log::entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].message, "hit");
+    EXPECT_EQ(entries[1].message, std::string("a\0b", 3));
 }
 
 TEST_F(LogTest, AppendsUtf8TextToFileAndMakesTheFolder) {

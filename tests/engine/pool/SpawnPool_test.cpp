@@ -133,6 +133,36 @@ TEST_F(SpawnPoolTest, ARunCanChooseWhetherDespawnedInstancesComeBack) {
     SpawnPool::SetReuseInstances(SpawnPool::buildReusesInstances());
 }
 
+// The waiting instances are kept oldest first while the list is read from the front and refilled at
+// the back many times over (its storage moves its unread part forward instead of growing).
+TEST_F(SpawnPoolTest, TheOldestDespawnedComesBackFirstThroughManyRoundsOfReuse) {
+    SpawnPool::SetReuseInstances(true);
+    std::vector<GameObject*> all(40);
+    for (GameObject*& go : all) go = Spawn();
+    std::vector<GameObject*> waiting;  // the order the pool must hand them out in
+    auto despawn = [&](GameObject* go) {
+        pool.Despawn(go);
+        waiting.push_back(go);
+    };
+    for (GameObject* go : all) despawn(go);
+    // Rounds of taking a few from the front and putting them back at the end.
+    for (int round = 0; round < 12; ++round) {
+        std::vector<GameObject*> taken;
+        for (int i = 0; i < 3 + round % 5; ++i) {
+            GameObject* go = Spawn();
+            ASSERT_EQ(go, waiting.front()) << "round " << round << ", spawn " << i;
+            waiting.erase(waiting.begin());
+            taken.push_back(go);
+        }
+        for (GameObject* go : taken) despawn(go);
+    }
+    EXPECT_EQ(pool.despawnedCount(), 40);
+    EXPECT_EQ(made, 40);
+    for (GameObject* expected : waiting) EXPECT_EQ(Spawn(), expected);
+    EXPECT_EQ(pool.despawnedCount(), 0);
+    SpawnPool::SetReuseInstances(SpawnPool::buildReusesInstances());
+}
+
 TEST_F(SpawnPoolTest, ReuseRunsOnlyOnEnableWithThePoseAlreadySet) {
     GameObject* a = pool.Spawn("Prefab/Bullet", bullet, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
     EXPECT_EQ(g_log, (std::vector<std::string>{"B1.Awake", "B1.OnEnable"}));

@@ -57,5 +57,29 @@ TEST(TrailTest, LaysPointsOnlyWhenTheHeadHasMovedFarEnough) {
     EXPECT_TRUE(t.points.empty());
 }
 
+// A shot going back to its pool removes its ribbon, and the next shot's ribbon takes the storage:
+// it must start empty (no streak from where the last shot died) with its room already there.
+TEST(TrailTest, ARibbonOnTheStorageOfAGoneOneStartsEmpty) {
+    RenderWorld w;
+    TrailHandle first = w.AddTrail(Trail{});
+    for (int i = 0; i < 40; ++i) w.trail(first)->AddPoint({0, 0, float(i)}, float(i) * 0.01f);
+    ASSERT_EQ(w.trail(first)->points.size(), 40u);
+    w.RemoveTrail(first);
+    const size_t spares = Trail::spareStorages();
+
+    TrailHandle next = w.AddTrail(Trail{});
+    Trail* t = w.trail(next);
+    t->AddPoint({5, 0, 0}, 1.0f);
+    ASSERT_EQ(t->points.size(), 1u);
+    EXPECT_EQ(t->points[0].position, Vector3(5, 0, 0));
+    EXPECT_GE(t->points.capacity(), Trail::kInitialPoints);
+#ifndef IRONLANE_POOL_PLAIN_NEW
+    EXPECT_EQ(Trail::spareStorages(), spares - 1) << "the gone ribbon's storage was taken";
+    EXPECT_GE(t->points.capacity(), 40u);
+#else
+    EXPECT_EQ(Trail::spareStorages(), spares);  // sanitizer builds keep none
+#endif
+}
+
 }  // namespace
 }  // namespace engine

@@ -57,6 +57,17 @@ public:
         StartTask(Frames(1));
         log.push_back("started another");
     }
+    // Starts a task for its owner when its frame goes (a local's destructor), e.g. when stopped.
+    struct StartsOnEnd {
+        Worker* w;
+        ~StartsOnEnd() { w->StartTask(w->Frames(1)); }
+    };
+    Task StartsAnotherWhenItEnds() {
+        StartsOnEnd guard{this};
+        co_await NextFrame{};
+        co_await NextFrame{};
+        log.push_back("never");
+    }
     Task DestroysOwner() {
         co_await NextFrame{};
         gameObject()->scene()->Destroy(gameObject());
@@ -168,4 +179,23 @@ TEST_F(TaskTest, NoTaskStartsOnAnInactiveObject) {
     w->gameObject()->SetActive(false);
     EXPECT_EQ(w->StartTask(w->Frames(1)), 0u);
     EXPECT_EQ(scene.tasks().count(), 0u);
+}
+
+// Stopping all of a behaviour's tasks ends those it has at that moment, oldest first, and no one
+// else's; a task started while they end (by a local's destructor) is a new one and keeps running.
+TEST_F(TaskTest, StopAllEndsTheOwnersTasksOfThatMomentOnly) {
+    Worker* other = scene.CreateGameObject("other")->AddComponent<Worker>();
+    w->StartTask(w->Frames(5));
+    w->StartTask(w->StartsAnotherWhenItEnds());
+    w->StartTask(w->Frames(5));
+    other->StartTask(other->Frames(5));
+    ASSERT_EQ(scene.tasks().count(), 4u);
+    scene.tasks().StopAll(w);
+    EXPECT_EQ(scene.tasks().count(), 2u);  // the other's, and the one started while stopping
+    Frames(1);
+    EXPECT_EQ(w->log.size(), 1u);
+    EXPECT_EQ(other->log.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(w->log.size(), 1u) << "the new task ran its one frame";
+    EXPECT_EQ(other->log.size(), 2u);
 }
