@@ -24,7 +24,7 @@ void Grow(const engine::Transform& space, const engine::RectTransform& rt, engin
 void GrowTree(const engine::Transform& space, const engine::Transform& t, engine::Vector3& lo,
               engine::Vector3& hi, bool& any) {
     if (!t.gameObject()->activeInHierarchy()) return;
-    if (auto* rt = dynamic_cast<const engine::RectTransform*>(&t)) {
+    if (auto* rt = engine::ComponentCast<const engine::RectTransform>(&t)) {
         Grow(space, *rt, lo, hi);
         any = true;
     }

@@ -29,7 +29,7 @@ void PlayerKillHint::LateUpdate() {
 }
 
 void PlayerKillHint::KeepOnScreen() {
-    auto* r = dynamic_cast<engine::RectTransform*>(transform());
+    auto* r = engine::ComponentCast<engine::RectTransform>(transform());
     if (!r) return;
     if (!placed_) {
         placed_ = true;

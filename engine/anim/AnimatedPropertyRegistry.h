@@ -38,7 +38,7 @@ public:
     template <class T>
     void Register(const std::string& name, std::function<float(T&)> get, std::function<void(T&, float)> set) {
         Add(
-            T::kKindName, name, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            T::kKindName, name, [](const Component& c) { return ComponentCast<const T>(&c) != nullptr; },
             [get = std::move(get)](Component& c) { return get(static_cast<T&>(c)); },
             [set = std::move(set)](Component& c, float v) { set(static_cast<T&>(c), v); });
     }

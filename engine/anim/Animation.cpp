@@ -194,7 +194,7 @@ void Animation::Fire(const std::string& function) {
     std::vector<Handle<Component>> more;
     size_t n = 0;
     for (const auto& comp : go->components()) {
-        if (!dynamic_cast<AnimationEventReceiver*>(comp.get())) continue;
+        if (!ComponentCast<AnimationEventReceiver>(comp.get())) continue;
         if (n < kOnStack)
             onStack[n] = Handle<Component>(comp.get());
         else
@@ -203,7 +203,7 @@ void Animation::Fire(const std::string& function) {
     }
     for (size_t i = 0; i < n; ++i) {
         const Handle<Component>& h = i < kOnStack ? onStack[i] : more[i - kOnStack];
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(h.get())) r->ReceiveAnimationEvent(firing_);
+        if (auto* r = ComponentCast<AnimationEventReceiver>(h.get())) r->ReceiveAnimationEvent(firing_);
     }
 }
 

@@ -71,7 +71,12 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::SyncPlayback() {
-    const LowPassFilter* filter = gameObject() ? gameObject()->GetComponent<LowPassFilter>() : nullptr;
+    const GameObject* go = gameObject();
+    if (go && go->componentsVersion() != filterVersion_) {
+        filter_ = go->GetComponent<LowPassFilter>();
+        filterVersion_ = go->componentsVersion();
+    }
+    const LowPassFilter* filter = go ? filter_ : nullptr;
     playback_.cutoffHz =
         filter && filter->isActiveAndEnabled() ? filter->cutoffFrequency() : VoiceState::kNoFilter;
 }

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class LowPassFilter;
+
 // Plays one clip at a time. While it is on (enabled, object active) it is heard through the
 // global AudioSystem; switching it on plays the clip if playOnAwake is set, switching it off
 // stops it. isPlaying() turns false on the frame a one-shot passes its end, counted in real
@@ -54,6 +56,9 @@ private:
     void Register();
 
     AudioPlayback playback_;
+    // The object's low-pass filter, looked up again only when its components change.
+    const LowPassFilter* filter_ = nullptr;
+    uint32_t filterVersion_ = 0;
     std::string clipPath_;
     std::shared_ptr<const AudioClip> codeClip_;
     bool playOnAwake_ = true;

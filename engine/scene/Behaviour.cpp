@@ -13,12 +13,6 @@ Scene* Behaviour::scene() const {
     return gameObject() ? gameObject()->scene() : nullptr;
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    // A behaviour queued for destruction (by itself or with its object) is done: the rest of the
-    // frame's passes skip it although it is freed only at the frame's end.
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isQueuedForDestroy();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -16,6 +16,7 @@ enum HookBits : uint32_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
 };
+inline constexpr int kHookKinds = 3;
 
 // A component with lifecycle hooks, an enabled flag and timed tasks.
 // Order of hooks: Awake, OnEnable (both when the object first becomes active), Start (before the first
@@ -27,7 +28,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy, and not queued for destruction.
-    bool isActiveAndEnabled() const;
+    // (Defined in GameObject.h, which every user of a behaviour's object includes.)
+    inline bool isActiveAndEnabled() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -51,14 +53,14 @@ public:
     bool started() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
 
 private:
     friend class GameObject;
     friend class Scene;
     Scene* scene() const;
     uint32_t hookMask_ = 0;
-    int listIndex_ = -1;
+    int hookIndex_[kHookKinds] = {-1, -1, -1};  // place in the scene's list of each hook it overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

@@ -17,9 +17,11 @@ void GameObject::SetLayer(int l) {
     ++g_layerVersion;
 }
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
+GameObject::GameObject(Scene* scene, std::string name)
+    : Object(ObjectKind::GameObject), scene_(scene), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
+    t->kindIndex();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -29,34 +31,30 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-namespace {
-// Moves on whenever any object is switched on or off or any transform changes parent: every cached
-// answer of activeInHierarchy older than it is worked out again.
-uint64_t g_hierarchyVersion = 1;
-}  // namespace
-
-void GameObject::HierarchyChanged() {
-    ++g_hierarchyVersion;
+void GameObject::ParentChanged(Transform* t) {
+    GameObject* go = t->gameObject_;
+    // A transform on its way out of ReplaceTransform is no longer its object's: the new one counts.
+    if (go && go->transform_ == t) go->RefreshActiveInHierarchy();
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (activeVersion_ == g_hierarchyVersion) return activeCached_;
-    bool active = true;
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) {
-            active = false;
-            break;
-        }
-    activeCached_ = active;
-    activeVersion_ = g_hierarchyVersion;
-    return active;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    PropagateActive(!parent || parent->gameObject()->activeInHierarchy_);
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive;
+    // Unchanged here means unchanged below: each child's state follows from this one and its own.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_->children()) c->gameObject()->PropagateActive(now);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    HierarchyChanged();
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(was);
 }
 
@@ -72,13 +70,15 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->kindIndex();  // learnt now, while the component is whole
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     SetupAdded(raw);
     return raw;
 }
 
 void GameObject::SetupAdded(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    Behaviour* b = ComponentCast<Behaviour>(c);
     if (!b || !scene_) return;
     scene_->RegisterBehaviour(b);
     if (!scene_->constructing() && activeInHierarchy()) {
@@ -91,6 +91,7 @@ void GameObject::SetupAdded(Component* c) {
 void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
     t->gameObject_ = this;
+    t->kindIndex();
     t->localPosition_ = old->localPosition_;
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
@@ -101,8 +102,9 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     t->children_ = std::move(old->children_);
     for (Transform* c : t->children_) c->parent_ = t.get();
     transform_ = t.get();
-    HierarchyChanged();
+    RefreshActiveInHierarchy();
     components_[0] = std::move(t);
+    ++componentsVersion_;
     transform_->MarkDirty();
 }
 

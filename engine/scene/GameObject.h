@@ -30,7 +30,8 @@ public:
     static uint64_t layerVersion();
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Switched on itself and all its ancestors: kept up to date by every switch and change of parent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Switching off calls OnDisable on the subtree's enabled behaviours and ends all their tasks.
     void SetActive(bool active);
 
@@ -59,6 +60,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever a component is added, removed or swapped (lets a caller keep a look-up).
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // The object's path from the root of its tree.
     std::string path() const { return transform_->path(); }
@@ -66,11 +69,17 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
+    friend class Behaviour;
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void SetupAdded(Component* c);
     void ReplaceTransformWith(std::unique_ptr<Transform> t);
-    // Every object's cached activeInHierarchy is out of date (a switch or a change of parent).
-    static void HierarchyChanged();
+    // The transform has been attached to or detached from a parent: its object's subtree takes the
+    // new parent's state.
+    static void ParentChanged(Transform* t);
+    // Works activeInHierarchy out again from the parent's, down the subtree as far as it changes.
+    void RefreshActiveInHierarchy();
+    void PropagateActive(bool parentActive);
 
     Scene* scene_;
     std::string name_;
@@ -80,10 +89,25 @@ private:
     bool destroyQueued_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    // activeInHierarchy as last worked out, and the hierarchy version it holds for.
-    mutable uint64_t activeVersion_ = 0;
-    mutable bool activeCached_ = true;
+    bool activeInHierarchy_ = true;
+    uint32_t componentsVersion_ = 1;
 };
+
+bool Component::isQueuedForDestroy() const {
+    return destroyQueued_ || (gameObject_ && gameObject_->destroyQueued_);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    // A behaviour queued for destruction (by itself or with its object) is done: the rest of the
+    // frame's passes skip it although it is freed only at the frame's end.
+    const GameObject* go = gameObject();
+    return enabled_ && go && go->activeInHierarchy_ && !isQueuedForDestroy();
+}
+
+// The object as a game object, or nullptr (no run-time type look-up).
+inline GameObject* AsGameObject(Object* o) {
+    return o && o->isGameObject() ? static_cast<GameObject*>(o) : nullptr;
+}
 
 template <class T>
 T* GameObject::AddComponent() {
@@ -106,7 +130,7 @@ T* GameObject::ReplaceTransform() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -114,7 +138,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -3,14 +3,12 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Slot 0 is never used so that a default handle (slot 0, generation 0) is always empty.
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);
+    detail::objectSlots = &slots;
     return slots;
 }
 std::vector<uint32_t>& FreeSlots() {
@@ -21,7 +19,7 @@ uint64_t g_nextInstanceId = 1;
 
 }  // namespace
 
-Object::Object() : instanceId_(g_nextInstanceId++) {
+Object::Object(ObjectKind kind) : instanceId_(g_nextInstanceId++), kind_(kind) {
     auto& slots = Slots();
     auto& free = FreeSlots();
     if (!free.empty()) {
@@ -48,13 +46,6 @@ Object::~Object() {
 
 uint64_t Object::createdCount() {
     return g_nextInstanceId - 1;
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    auto& slots = Slots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ void CollectTree(GameObject* go, std::vector<Handle<GameObject>>& out) {
 }
 void CollectBehaviours(GameObject* go, std::vector<Handle<Behaviour>>& out) {
     for (const auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (Behaviour* b = ComponentCast<Behaviour>(c.get())) out.emplace_back(b);
 }
 }  // namespace
 
@@ -48,8 +49,19 @@ Scene::Scene() : tasks_(time_) {
 
 Scene::~Scene() {
     Clear();
+    // Newest first: a service may hold on to the ones it asked for when it was made.
+    while (!serviceOrder_.empty()) {
+        size_t slot = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        services_[slot].reset();
+    }
     services_.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+size_t detail::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 Scene* Scene::current() {
@@ -107,17 +119,24 @@ GameObject* Scene::FindPath(std::string_view path) const {
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
-    b->listIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    for (int k = 0; k < kHookKinds; ++k) {
+        if (!(b->hookMask_ & (1u << k))) continue;
+        std::vector<Behaviour*>& list = hookLists_[k].behaviours;
+        b->hookIndex_[k] = static_cast<int>(list.size());
+        list.push_back(b);
+    }
 }
 
 void Scene::UnregisterBehaviour(Behaviour* b) {
-    if (b->listIndex_ >= 0 && b->listIndex_ < static_cast<int>(behaviours_.size()) &&
-        behaviours_[b->listIndex_] == b) {
-        behaviours_[b->listIndex_] = nullptr;
-        behavioursHoles_ = true;
+    for (int k = 0; k < kHookKinds; ++k) {
+        HookList& h = hookLists_[k];
+        const int i = b->hookIndex_[k];
+        if (i >= 0 && i < static_cast<int>(h.behaviours.size()) && h.behaviours[i] == b) {
+            h.behaviours[i] = nullptr;
+            h.holes = true;
+        }
+        b->hookIndex_[k] = -1;
     }
-    b->listIndex_ = -1;
 }
 
 void Scene::EnableBehaviour(Behaviour* b) {
@@ -188,15 +207,15 @@ void Scene::Destroy(Object* object, float delay) {
         delayedDestroy_.push_back({Handle<Object>(object), time_.time() + delay});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (GameObject* go = AsGameObject(object)) {
         if (go->destroyQueued_) return;
         // The whole subtree is on its way out: none of it ticks or is found any more.
         ScratchLease lease(*this);
         std::vector<Handle<GameObject>>& tree = (*lease).tree;
         CollectTree(go, tree);
         for (auto& h : tree) h.get()->destroyQueued_ = true;
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->destroyQueued_ || dynamic_cast<Transform*>(c)) return;  // a transform goes with its object
+    } else if (Component* c = AsComponent(object)) {
+        if (c->destroyQueued_ || ComponentCast<Transform>(c)) return;  // a transform goes with its object
         c->destroyQueued_ = true;
     }
     destroyQueue_.emplace_back(object);
@@ -205,7 +224,7 @@ void Scene::Destroy(Object* object, float delay) {
 
 void Scene::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = ComponentCast<Behaviour>(c)) {
         tasks_.StopAll(b);
         if (b->enableCalled_) DisableBehaviour(b);
         tasks_.StopAll(b);
@@ -214,7 +233,10 @@ void Scene::DestroyComponentNow(Component* c) {
     }
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        comps.erase(it);
+        ++go->componentsVersion_;
+    }
 }
 
 void Scene::DestroyNow(GameObject* go) {
@@ -241,6 +263,20 @@ void Scene::DestroyNow(GameObject* go) {
         if (b->awoken_) b->OnDestroy();
         UnregisterBehaviour(b);
     }
+    // An object that the hooks above made or moved under a dying one goes the same way, later in
+    // this flush, instead of outliving its parent (it would point to a freed transform).
+    for (auto& h : tree) {
+        GameObject* o = h.get();
+        if (!o) continue;
+        std::vector<Transform*>& kids = o->transform()->children_;
+        for (size_t k = kids.size(); k-- > 0;) {
+            GameObject* kid = kids[k]->gameObject();
+            if (kid->destroyQueued_) continue;
+            kids[k]->Detach();
+            RootAdded(kid);
+            Destroy(kid);
+        }
+    }
     if (!go->transform()->parent()) RootRemoved(go);
     go->transform()->Detach();
     // Free children before parents; Handles to all of them read empty afterwards.
@@ -248,10 +284,9 @@ void Scene::DestroyNow(GameObject* go) {
         GameObject* o = it->get();
         if (!o) continue;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+            if (Behaviour* b = ComponentCast<Behaviour>(c.get())) UnregisterBehaviour(b);
         o->transform()->children_.clear();
         o->transform()->parent_ = nullptr;
-        GameObject::HierarchyChanged();
         auto pos =
             std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) {
@@ -286,18 +321,21 @@ void Scene::FlushDestroyed() {
         for (auto& h : batch) {
             Object* o = h.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (GameObject* go = AsGameObject(o))
                 DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            else if (Component* c = AsComponent(o))
                 DestroyComponentNow(c);
         }
     }
     batch.clear();
     if (outer) flushing_ = false;
-    if (behavioursHoles_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int>(i);
-        behavioursHoles_ = false;
+    for (int k = 0; k < kHookKinds; ++k) {
+        HookList& h = hookLists_[k];
+        if (!h.holes) continue;
+        std::vector<Behaviour*>& list = h.behaviours;
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[k] = static_cast<int>(i);
+        h.holes = false;
     }
 }
 
@@ -313,7 +351,10 @@ void Scene::Clear() {
     }
     delayedDestroy_.clear();
     pendingStart_.clear();
-    behaviours_.clear();
+    for (HookList& h : hookLists_) {
+        h.behaviours.clear();
+        h.holes = false;
+    }
     roots_.clear();
     clearing_ = false;
 }
@@ -354,7 +395,10 @@ void Scene::RunStarts() {
         Behaviour* b = h.get();
         if (!b || b->started_) continue;
         if (!b->isActiveAndEnabled()) {
-            pendingStart_.push_back(h);  // starts once it is switched on
+            // Switched off since its OnEnable (a pooled copy put away unused): it leaves the list
+            // and joins again at its next OnEnable. One whose OnEnable still stands although it
+            // cannot run (switched while a tree was being loaded) gets no new OnEnable: it stays.
+            if (b->enableCalled_ && !b->isQueuedForDestroy()) pendingStart_.push_back(h);
             continue;
         }
         b->started_ = true;
@@ -364,25 +408,34 @@ void Scene::RunStarts() {
     startBatch_ = std::move(batch);
 }
 
+// Behaviour::isActiveAndEnabled read straight from the fields: the hook passes ask it of every
+// behaviour every frame.
+inline bool Scene::Ticks(const Behaviour* b) {
+    const GameObject* go = b->gameObject_;
+    return b->enabled_ && go && go->activeInHierarchy_ && !b->destroyQueued_ && !go->destroyQueued_;
+}
+
 template <class Fn>
-void Scene::ForEachBehaviour(uint32_t hook, Fn fn) {
-    // Behaviours added during the pass wait for the next one; removed ones leave holes.
-    size_t n = behaviours_.size();
+void Scene::ForEachBehaviour(int hookKind, Fn fn) {
+    // Behaviours added during the pass wait for the next one; removed ones leave holes. The list is
+    // indexed afresh at each step: a hook may add behaviours and so move its storage.
+    const std::vector<Behaviour*>& list = hookLists_[hookKind].behaviours;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->hookMask_ & hook) || !b->started_ || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !Ticks(b)) continue;
         fn(b);
     }
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachBehaviour(kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookFixedUpdate}), [](Behaviour* b) { b->FixedUpdate(); });
 }
 void Scene::RunUpdates() {
-    ForEachBehaviour(kHookUpdate, [](Behaviour* b) { b->Update(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookUpdate}), [](Behaviour* b) { b->Update(); });
 }
 void Scene::RunLateUpdates() {
-    ForEachBehaviour(kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+    ForEachBehaviour(std::countr_zero(uint32_t{kHookLateUpdate}), [](Behaviour* b) { b->LateUpdate(); });
 }
 
 }  // namespace engine

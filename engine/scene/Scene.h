@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -99,7 +97,11 @@ private:
     void RootAdded(GameObject* go);
     void RootRemoved(GameObject* go);
     template <class Fn>
-    void ForEachBehaviour(uint32_t hook, Fn fn);
+    void ForEachBehaviour(int hookKind, Fn fn);
+    static bool Ticks(const Behaviour* b);
+    // The first use of a service: kept out of line so that the look-up itself inlines.
+    template <class T>
+    [[gnu::noinline]] T& MakeService(size_t slot);
 
     struct System {
         FramePhase phase;
@@ -120,8 +122,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> behaviours_;
-    bool behavioursHoles_ = false;
+    // For each per-frame hook, the behaviours whose class overrides it, in creation order; removed
+    // ones leave holes until the end of the frame.
+    struct HookList {
+        std::vector<Behaviour*> behaviours;
+        bool holes = false;
+    };
+    HookList hookLists_[kHookKinds];
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<Behaviour>> startBatch_;  // RunStarts' working list, kept for its storage
     std::vector<std::unique_ptr<TreeScratch>> scratch_;
@@ -133,20 +140,41 @@ private:
     std::vector<System> systems_;
     std::vector<System> pendingSystems_;
     int runningPhase_ = 0;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    // Indexed by ServiceSlot<T>(); empty where this scene has not made that service.
+    std::vector<std::unique_ptr<SceneService>> services_;
+    std::vector<size_t> serviceOrder_;  // slots in the order the services were made
     int constructing_ = 0;
     bool clearing_ = false;
     Time time_;
     TaskScheduler tasks_;
 };
 
+namespace detail {
+// A number of its own for each kind of service, handed out on first use.
+size_t NextServiceSlot();
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& Scene::Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = detail::ServiceSlot<T>();
+    if (slot < services_.size() && services_[slot]) [[likely]]
+        return static_cast<T&>(*services_[slot]);
+    return MakeService<T>(slot);
+}
+
+template <class T>
+T& Scene::MakeService(size_t slot) {
+    // Made before it is stored: a service's constructor may ask for the services it needs.
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    services_.emplace(std::type_index(typeid(T)), std::move(owned));
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(owned);
+    serviceOrder_.push_back(slot);
     return ref;
 }
 

@@ -144,13 +144,13 @@ void Transform::Detach() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
-    GameObject::HierarchyChanged();
+    GameObject::ParentChanged(this);
 }
 
 void Transform::AttachTo(Transform* parent, int index) {
     parent_ = parent;
     if (listenerBelow_ || typeid(*this) != typeid(Transform)) NoteListener();
-    GameObject::HierarchyChanged();
+    GameObject::ParentChanged(this);
     if (!parent) return;
     auto& sib = parent->children_;
     if (index < 0 || index > static_cast<int>(sib.size())) index = static_cast<int>(sib.size());

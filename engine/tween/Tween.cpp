@@ -10,8 +10,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 GameObject* OwnerOf(Object* target) {
-    if (auto* go = dynamic_cast<GameObject*>(target)) return go;
-    if (auto* c = dynamic_cast<Component*>(target)) return c->gameObject();
+    if (GameObject* go = AsGameObject(target)) return go;
+    if (Component* c = AsComponent(target)) return c->gameObject();
     return nullptr;
 }
 }  // namespace
@@ -20,7 +20,7 @@ Tween::Tween(Object* target, float duration)
     : target_(target),
       targetObject_(OwnerOf(target)),
       bound_(target != nullptr),
-      boundToComponent_(dynamic_cast<Component*>(target) != nullptr),
+      boundToComponent_(AsComponent(target) != nullptr),
       duration_(duration) {}
 
 Tween::~Tween() = default;

@@ -18,9 +18,9 @@ TweenRunner::TweenRunner(Scene& scene) : scene_(scene) {
 TweenRunner::~TweenRunner() = default;
 
 TweenRunner* TweenRunner::Of(Object* target) {
-    GameObject* go = dynamic_cast<GameObject*>(target);
+    GameObject* go = AsGameObject(target);
     if (!go)
-        if (auto* c = dynamic_cast<Component*>(target)) go = c->gameObject();
+        if (Component* c = AsComponent(target)) go = c->gameObject();
     Scene* s = go ? go->scene() : nullptr;
     return s ? &s->Service<TweenRunner>() : nullptr;
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/GameObject.h"
+
 namespace engine {
 
 void Button::OnPointerClick(const PointerEventData& e) {

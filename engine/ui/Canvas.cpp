@@ -23,7 +23,7 @@ float Canvas::scaleFactor() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 void Canvas::Refresh() {
@@ -47,7 +47,7 @@ void Canvas::ActiveCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     for (GameObject* root : scene.roots()) {
         if (!root->activeSelf() || root->isQueuedForDestroy()) continue;
         for (const auto& component : root->components()) {
-            auto* c = dynamic_cast<Canvas*>(component.get());
+            Canvas* c = ComponentCast<Canvas>(component.get());
             if (!c || !c->enabled() || c->worldSpace()) continue;
             c->Refresh();
             out.push_back(c);

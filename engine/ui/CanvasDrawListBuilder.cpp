@@ -17,15 +17,16 @@ void Walk(const GameObject* go, float alpha, const UiSpace& space, CanvasDrawLis
     if (!go->activeSelf()) return;
     // Straight over the components: this runs for every node every frame.
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha();
+        if (const FadeGroup* g = ComponentCast<const FadeGroup>(c.get()); g && g->enabled())
+            alpha *= g->alpha();
     if (alpha <= 0.0f) return;
     bool masks = false;
     for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
+        if (const Graphic* g = ComponentCast<const Graphic>(c.get()); g && g->enabled())
             g->AppendDraw(out, space, alpha);
-        if (auto* m = dynamic_cast<const RectMask*>(c.get()); m && m->enabled()) masks = true;
+        if (const RectMask* m = ComponentCast<const RectMask>(c.get()); m && m->enabled()) masks = true;
     }
-    const auto* rect = masks ? dynamic_cast<const RectTransform*>(go->transform()) : nullptr;
+    const RectTransform* rect = masks ? ComponentCast<const RectTransform>(go->transform()) : nullptr;
     if (rect) out.PushClip(rect->worldRect());
     for (Transform* c : go->transform()->children()) Walk(c->gameObject(), alpha, space, out);
     if (rect) out.PopClip();

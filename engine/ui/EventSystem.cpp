@@ -11,9 +11,8 @@
 namespace engine {
 namespace {
 
-template <class H>
-bool Receives(H* h) {
-    auto* b = dynamic_cast<Behaviour*>(h);
+bool Receives(Component* c) {
+    Behaviour* b = ComponentCast<Behaviour>(c);
     return b && b->isActiveAndEnabled();
 }
 
@@ -24,23 +23,22 @@ bool Execute(GameObject* go, Fn fn) {
     // The handlers are listed before any is called (a handler may add or remove components);
     // an object has only a few, so the list lives on the stack.
     constexpr size_t kOnStack = 8;
-    H* onStack[kOnStack];
+    Component* onStack[kOnStack];
     size_t n = 0;
-    std::vector<H*> more;
+    std::vector<Component*> more;
     for (const auto& c : go->components()) {
-        H* h = dynamic_cast<H*>(c.get());
-        if (!h) continue;
+        if (!ComponentCast<H>(c.get())) continue;
         if (n < kOnStack)
-            onStack[n++] = h;
+            onStack[n++] = c.get();
         else
-            more.push_back(h);
+            more.push_back(c.get());
     }
     bool any = false;
     for (size_t i = 0; i < n + more.size(); ++i) {
-        H* h = i < n ? onStack[i] : more[i - n];
+        Component* c = i < n ? onStack[i] : more[i - n];
         // Checked at each call: an earlier handler may have switched this one off.
-        if (!Receives(h)) continue;
-        fn(*h);
+        if (!Receives(c)) continue;
+        fn(*ComponentCast<H>(c));
         any = true;
     }
     return any;
@@ -49,7 +47,7 @@ bool Execute(GameObject* go, Fn fn) {
 template <class H>
 bool HasHandler(const GameObject* go) {
     for (const auto& c : go->components())
-        if (H* h = dynamic_cast<H*>(c.get()); h && Receives(h)) return true;
+        if (ComponentCast<H>(c.get()) && Receives(c.get())) return true;
     return false;
 }
 
@@ -71,9 +69,9 @@ GameObject* ExecuteHierarchy(GameObject* go, Fn fn) {
 bool FiltersAccept(const GameObject* go, Vector2 p) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c.get());
+            const auto* filter = ComponentCast<const ICanvasRaycastFilter>(c.get());
             if (!filter) continue;
-            if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) continue;
+            if (const Behaviour* b = ComponentCast<const Behaviour>(c.get()); b && !b->enabled()) continue;
             if (!filter->IsRaycastLocationValid(p)) return false;
         }
     }
@@ -84,10 +82,11 @@ bool FiltersAccept(const GameObject* go, Vector2 p) {
 void RaycastTree(GameObject* go, Vector2 p, UiRaycastHit& hit) {
     if (!go->activeSelf()) return;
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<const FadeGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts())
+        if (const FadeGroup* g = ComponentCast<const FadeGroup>(c.get());
+            g && g->enabled() && !g->blocksRaycasts())
             return;
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        Graphic* g = ComponentCast<Graphic>(c.get());
         if (g && g->enabled() && g->raycastTarget() && g->Raycast(p) && FiltersAccept(go, p)) hit = {go, g};
     }
     for (Transform* c : go->transform()->children()) RaycastTree(c->gameObject(), p, hit);

@@ -11,16 +11,19 @@ void FadeGroup::SetAlpha(float a) {
 
 bool FadeGroup::GroupsAllowInteraction(const GameObject* go) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        for (FadeGroup* g : t->gameObject()->GetComponents<FadeGroup>())
-            if (g->enabled() && !g->interactable_) return false;
+        for (const auto& c : t->gameObject()->components())
+            if (const FadeGroup* g = ComponentCast<const FadeGroup>(c.get());
+                g && g->enabled() && !g->interactable_)
+                return false;
     return true;
 }
 
 float FadeGroup::AccumulatedAlpha(const GameObject* go) {
     float a = 1.0f;
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        for (FadeGroup* g : t->gameObject()->GetComponents<FadeGroup>())
-            if (g->enabled()) a *= g->alpha_;
+        for (const auto& c : t->gameObject()->components())
+            if (const FadeGroup* g = ComponentCast<const FadeGroup>(c.get()); g && g->enabled())
+                a *= g->alpha_;
     return a;
 }
 

@@ -17,12 +17,12 @@ bool Same(Vector3 a, Vector3 b) {
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    if (RectTransform* rt = ComponentCast<RectTransform>(go->transform())) return rt;
     return go->ReplaceTransform<RectTransform>();
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect_;
+    if (const RectTransform* p = ComponentCast<const RectTransform>(parent())) return p->rect_;
     return {};
 }
 
@@ -59,7 +59,7 @@ void RectTransform::Relayout() {
 
 void RectTransform::RelayoutChildren() {
     for (Transform* c : children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Relayout();
+        if (RectTransform* rc = ComponentCast<RectTransform>(c)) rc->Relayout();
 }
 
 void RectTransform::OnTransformChanged() {

@@ -106,10 +106,10 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(Vector2 screenPoint) {
     // The area the value spans: the fill's parent (the fill area), else the handle's, else the slider.
     const RectTransform* area = nullptr;
-    if (RectTransform* fill = fillRect()) area = dynamic_cast<const RectTransform*>(fill->parent());
+    if (RectTransform* fill = fillRect()) area = ComponentCast<const RectTransform>(fill->parent());
     RectTransform* handle = handleRect();
-    if (!area && handle) area = dynamic_cast<const RectTransform*>(handle->parent());
-    if (!area) area = dynamic_cast<const RectTransform*>(transform());
+    if (!area && handle) area = ComponentCast<const RectTransform>(handle->parent());
+    if (!area) area = ComponentCast<const RectTransform>(transform());
     Vector2 local;
     if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, local)) return;
     Rect r = area->rect();

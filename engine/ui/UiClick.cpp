@@ -15,7 +15,7 @@ bool UiShown(const GameObject* element) {
 
 bool UiClick(GameObject* element) {
     if (!element || !element->scene()) return false;
-    auto* rt = dynamic_cast<RectTransform*>(element->transform());
+    RectTransform* rt = ComponentCast<RectTransform>(element->transform());
     if (!rt) return false;
     // A tap at a hidden element's place would press whatever is drawn there instead.
     if (!UiShown(element)) return false;

@@ -13,12 +13,12 @@ void VerticalLayoutGroup::Awake() {
 }
 
 void VerticalLayoutGroup::LayoutNow() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    RectTransform* self = ComponentCast<RectTransform>(transform());
     if (!self) return;
     std::vector<RectTransform*>& items = items_;
     items.clear();
     for (Transform* c : self->children()) {
-        auto* rc = dynamic_cast<RectTransform*>(c);
+        RectTransform* rc = ComponentCast<RectTransform>(c);
         if (rc && rc->gameObject()->activeSelf() && !rc->gameObject()->isQueuedForDestroy())
             items.push_back(rc);
     }

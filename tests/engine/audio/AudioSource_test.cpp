@@ -164,6 +164,33 @@ TEST_F(AudioSourceTest, LowPassFilterBesideTheSourceSetsTheVoiceCutoff) {
     }
 }
 
+// The source finds a filter added while it plays and stops using one that is destroyed.
+TEST_F(AudioSourceTest, AFilterAddedOrDestroyedWhilePlayingIsHeardSo) {
+    AudioSource* src = MakeSound(audiotest::Sine(440, 1.0));
+    src->SetLoop(true);
+    GameObject* go = src->gameObject();
+    loop.RunFrame(kFrame);
+    ASSERT_EQ(audio().lastState().voices.size(), 1u);
+    EXPECT_EQ(audio().lastState().voices[0].cutoffHz, VoiceState::kNoFilter);
+
+    LowPassFilter* first = go->AddComponent<LowPassFilter>();
+    first->SetCutoffFrequency(400.0f);
+    loop.RunFrame(kFrame);
+    EXPECT_EQ(audio().lastState().voices[0].cutoffHz, 400.0f);
+
+    LowPassFilter* second = go->AddComponent<LowPassFilter>();
+    second->SetCutoffFrequency(900.0f);
+    loop.RunFrame(kFrame);
+    EXPECT_EQ(audio().lastState().voices[0].cutoffHz, 400.0f);  // the first one still wins
+    // Destroyed components go at the frame's end, before the sound is handed over.
+    scene.Destroy(first);
+    loop.RunFrame(kFrame);
+    EXPECT_EQ(audio().lastState().voices[0].cutoffHz, 900.0f);
+    scene.Destroy(second);
+    loop.RunFrame(kFrame);
+    EXPECT_EQ(audio().lastState().voices[0].cutoffHz, VoiceState::kNoFilter);
+}
+
 TEST_F(AudioSourceTest, ClipsComeFromResourcePathsAndOutputRoutesThroughAMixer) {
     const std::vector<uint8_t> wav = audiotest::Wav(1, 1, 48000, 16, std::vector<uint8_t>(9600, 0x10));
     std::ofstream(dir_ / "Audio/hum.wav", std::ios::binary)

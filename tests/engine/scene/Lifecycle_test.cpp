@@ -236,3 +236,91 @@ TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(mid->GetComponentInChildren<Probe>(true), leaf);
     EXPECT_EQ(top->gameObject()->GetComponentsInChildren<Probe>().size(), 1u);
 }
+
+// A behaviour put away after its OnEnable but before its Start (a pool's spare copy) gets its Start
+// only once it is on again, then before its first Update; one destroyed while put away never starts.
+TEST_F(LifecycleTest, APutAwayBehaviourStartsWhenItIsFirstOnAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Probe*)> off, on;
+    };
+    const Case cases[] = {
+        {"object switched off", [](Probe* p) { p->gameObject()->SetActive(false); },
+         [](Probe* p) { p->gameObject()->SetActive(true); }},
+        {"parent switched off", [](Probe* p) { p->transform()->parent()->gameObject()->SetActive(false); },
+         [](Probe* p) { p->transform()->parent()->gameObject()->SetActive(true); }},
+        {"behaviour disabled", [](Probe* p) { p->SetEnabled(false); }, [](Probe* p) { p->SetEnabled(true); }},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        FrameLoop l{s};
+        Probe* p = MakeProbe(s, "P", s.CreateGameObject("pool")->transform());
+        k.off(p);
+        for (int i = 0; i < 5; ++i) l.RunFrame(0.0);
+        g_log.clear();
+        k.on(p);
+        l.RunFrame(0.0);
+        l.RunFrame(0.0);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"P.OnEnable", "P.Start", "P.Update", "P.Update"}))
+            << k.what;
+
+        Probe* q = MakeProbe(s, "Q");
+        q->gameObject()->SetActive(false);
+        l.RunFrame(0.0);
+        s.Destroy(q->gameObject());
+        g_log.clear();
+        l.RunFrame(0.0);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"P.Update", "Q.OnDestroy"})) << k.what;
+    }
+}
+
+// Services: one per kind and scene, made on first use, and torn down newest first (a service may
+// use those it asked for while it was made).
+TEST(SceneService, OnePerKindAndSceneTornDownNewestFirst) {
+    static std::vector<std::string> order;
+    struct Clock : SceneService {
+        explicit Clock(Scene&) {}
+        ~Clock() override { order.push_back("Clock"); }
+    };
+    struct Timer : SceneService {
+        Clock& clock;
+        explicit Timer(Scene& s) : clock(s.Service<Clock>()) {}
+        ~Timer() override { order.push_back("Timer"); }
+    };
+    order.clear();
+    {
+        Scene a, b;
+        Timer& t = a.Service<Timer>();
+        EXPECT_EQ(&a.Service<Timer>(), &t);
+        EXPECT_EQ(&a.Service<Clock>(), &t.clock);
+        EXPECT_NE(&b.Service<Clock>(), &t.clock);
+        EXPECT_TRUE(order.empty());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Clock", "Timer", "Clock"}));
+}
+
+// What a dying object's OnDestroy makes under it goes with it in the same flush, hooks and all,
+// instead of being left pointing to a freed parent.
+namespace {
+// Makes a probe under itself as it is destroyed.
+class Leaver : public Behaviour {
+    ENGINE_COMPONENT(Leaver)
+public:
+    void OnDestroy() override { MakeProbe(*gameObject()->scene(), "late", transform()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AChildMadeByOnDestroyGoesWithItsParent) {
+    GameObject* dying = scene.CreateGameObject("dying");
+    dying->AddComponent<Leaver>();
+    Handle<GameObject> kept(MakeProbe(scene, "kept")->gameObject());
+    loop.RunFrame(0.0);
+    g_log.clear();
+    scene.Destroy(dying);
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.Find("late"), nullptr);
+    EXPECT_EQ(scene.objectCount(), 1u);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+}
