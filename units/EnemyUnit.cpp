@@ -28,6 +28,17 @@ void EnemyUnit::Awake() {
     bar->SetActive(false);
 }
 
+void EnemyUnit::Reflect(engine::FieldVisitor& v) {
+    Unit::Reflect(v);
+    if (!v.showsRuntimeState()) return;
+    engine::Slider* slider = hp_bar.get();
+    engine::GameObject* bar = slider ? slider->gameObject() : nullptr;
+    v.Ref("hp_bar", bar);
+    // The countdown ends with the object too (a despawn), leaving its id behind.
+    bool hidePending = hpBarHide != 0 && IsTaskRunning(hpBarHide);
+    v.Field("hpBarHide", hidePending);
+}
+
 void EnemyUnit::Start() {
     Unit::Start();
     OnHitOthersEvent.Add(this, &EnemyUnit::OnHitOthers);

@@ -33,6 +33,8 @@ public:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The dump also shows the bar (its path, or null) and whether a hide is pending.
+    void Reflect(engine::FieldVisitor& v) override;
 
 protected:
     EnemyUnit() = default;

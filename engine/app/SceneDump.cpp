@@ -44,6 +44,7 @@ Json SceneDump::WriteObject(GameObject* go) {
         Json fields = Json::object();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) fields["enabled"] = b->enabled();
         JsonWriteVisitor w(fields, PathOf);
+        w.ShowRuntimeState(true);
         c->Reflect(w);
         comps[key] = std::move(fields);
     }

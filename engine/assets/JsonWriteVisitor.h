@@ -36,6 +36,10 @@ public:
     using FieldVisitor::Ref;
     using FieldVisitor::RefList;
 
+    // The dump's writer: components add their run-time fields (see FieldVisitor).
+    void ShowRuntimeState(bool show) { runtime_ = show; }
+    bool showsRuntimeState() const override { return runtime_; }
+
     static Json Vec(Vector2 v);
     static Json Vec(Vector3 v);
     static Json Euler(Quaternion q);
@@ -45,6 +49,7 @@ private:
     Json& out_;
     RefNamer nameRef_;
     bool exactRotations_;
+    bool runtime_ = false;
 };
 
 }  // namespace engine

@@ -51,6 +51,11 @@ public:
         Field(name, paths);
     }
 
+    // True for the dump, which shows the live state: a component then also lists what it holds only
+    // while it runs (its pending tasks, weak handles). Loaders, copies and saved files never see
+    // those fields.
+    virtual bool showsRuntimeState() const { return false; }
+
     // Where the values being read come from ("file#/components/0"), for components that keep what
     // they read as an asset shared by every object read from the same place; empty otherwise.
     virtual std::string source() const { return std::string(); }

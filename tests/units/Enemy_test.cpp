@@ -1,6 +1,7 @@
 // Enemies: hit points, the floating bar, destruction and the attack switch.
 #include "CombatFixture.h"
 #include "camera/CamFlower.h"
+#include "engine/assets/JsonWriteVisitor.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
@@ -71,6 +72,38 @@ TEST_F(EnemyTest, HitsShowTheBarSixSecondsAfterTheLatestAndDestroyAtZero) {
     }
     EXPECT_FLOAT_EQ(again->now_hp, again->max_hp);
     EXPECT_FALSE(BarShown(again));
+}
+
+// The dump shows the bar and whether its hide is pending; saved files and copies never carry them.
+TEST_F(EnemyTest, TheDumpShowsTheBarAndItsPendingHideOnly) {
+    EnemyUnit* e = SpawnEnemy(kBarrier, {0, 0, 30});
+    e->max_hp = e->now_hp = 100.0f;
+    game.Step(1);
+    auto fields = [&](bool dump) {
+        engine::Json out = engine::Json::object();
+        engine::JsonWriteVisitor w(
+            out, [](engine::GameObject* go) { return go ? engine::Json(go->path()) : engine::Json(); });
+        w.ShowRuntimeState(dump);
+        e->Reflect(w);
+        return out;
+    };
+    EXPECT_FALSE(fields(false).contains("hp_bar"));
+    EXPECT_FALSE(fields(false).contains("hpBarHide"));
+    EXPECT_EQ(fields(true)["hp_bar"], e->hp_bar->gameObject()->path());
+    EXPECT_EQ(fields(true)["hpBarHide"], false);
+
+    e->OnHitOthers(10.0f, 0.0f, nullptr);
+    game.Step(1);
+    EXPECT_EQ(fields(true)["hpBarHide"], true);
+    game.StepSeconds(6.1);
+    EXPECT_EQ(fields(true)["hpBarHide"], false);
+
+    // A despawn ends the countdown with the object.
+    e->OnHitOthers(10.0f, 0.0f, nullptr);
+    game.Step(1);
+    e->OnHitOthers(e->now_hp, 0.0f, nullptr);
+    EXPECT_FALSE(Spawned(e));
+    EXPECT_EQ(fields(true)["hpBarHide"], false);
 }
 
 TEST_F(EnemyTest, ABarGoesWithItsEnemy) {
