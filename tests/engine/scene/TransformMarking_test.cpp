@@ -47,7 +47,7 @@ Pose Read(const Transform* t) {
 }
 
 // Remembers the version of its transform each time it is told of a move.
-class VersionWatcher : public TransformWatcher {
+class VersionWatcher final : public TransformWatcher {
 public:
     explicit VersionWatcher(Transform* t) : t_(t) { t->AddWatcher(this); }
     VersionWatcher(const VersionWatcher&) = delete;
