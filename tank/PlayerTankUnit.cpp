@@ -14,7 +14,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/NamedLayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
@@ -77,6 +77,11 @@ engine::Transform* TransformOf(engine::Component* c) {
 template <class T>
 void Show(T* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
+}
+// Resolved once: the tank aims every frame.
+engine::LayerMask EnemyMask() {
+    static const engine::NamedLayerMask mask(Const::enemyTag);
+    return mask.mask();
 }
 }  // namespace
 
@@ -440,8 +445,7 @@ void PlayerTankUnit::AimGuns() {
     const Vector3 pos = transform()->position();
     engine::Quaternion look = engine::Quaternion::identity();
     engine::Physics::OverlapBox(pos + Vector3::forward() * kAheadBoxDistance, kAheadBoxHalfSize,
-                                engine::Quaternion::identity(), engine::LayerMask::GetMask({Const::enemyTag}),
-                                ahead_);
+                                engine::Quaternion::identity(), EnemyMask(), ahead_);
     if (!ahead_.empty())
         look = engine::Quaternion::LookRotation(ahead_.back()->transform()->position() - pos);
     const engine::Quaternion gunRot = isAutoAim ? engine::Quaternion::Euler(0.0f, look.eulerAngles().y, 0.0f)
@@ -584,7 +588,7 @@ void PlayerTankUnit::Aimming(Vector3 aim_dir) {
 
     engine::RaycastHit hit{};
     if (engine::Physics::Raycast(launchPos->position(), launchPos->forward(), hit, kAimRayLength,
-                                 engine::LayerMask::GetMask({Const::enemyTag})))
+                                 EnemyMask()))
         aimingEnemy = hit.collider;
     else
         aimingEnemy.Reset();

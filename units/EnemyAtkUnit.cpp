@@ -16,8 +16,7 @@ void EnemyAtkUnit::Can_atk(bool value) {
 void EnemyAtkUnit::Update() {
     EnemyFixedUnit::Update();
     cols.clear();
-    engine::Physics::OverlapSphere(transform()->position(), atk_range,
-                                   engine::LayerMask::GetMask({GetTargetTag()}), cols);
+    engine::Physics::OverlapSphere(transform()->position(), atk_range, GetTargetMask(), cols);
     Can_atk(!cols.empty());
 }
 

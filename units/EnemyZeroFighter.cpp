@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Mathf.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/NamedLayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
@@ -82,11 +82,12 @@ void EnemyZeroFighter::FixedUpdate() {
     t->SetPosition(t->position() + r * (f * (-kSpeed * dt)));
 
     if (pullUp) return;
+    static const engine::NamedLayerMask floorMask(kFloorLayer);
     std::vector<engine::Collider*> floor;
     const engine::Vector3 below = t->position() - engine::Vector3{0.0f, kGroundCheckDepth, 0.0f};
     const engine::Vector3 half{kGroundCheckHalf, kGroundCheckHalf, kGroundCheckHalf};
-    if (engine::Physics::OverlapBox(below, half, engine::Quaternion::identity(),
-                                    engine::LayerMask::GetMask({kFloorLayer}), floor) == 0)
+    if (engine::Physics::OverlapBox(below, half, engine::Quaternion::identity(), floorMask.mask(), floor) ==
+        0)
         return;
     pullUpTween = engine::Tweens::Rotate(t, {kPullUpPitch, 0.0f, 0.0f}, kPullUpTime);
     if (engine::SpawnPool* pool = engine::Pools::Get("pool")) pool->Despawn(gameObject(), kLeaveAfter);

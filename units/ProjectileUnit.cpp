@@ -1,7 +1,7 @@
 #include "units/ProjectileUnit.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/NamedLayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pools.h"
 #include "engine/scene/GameObject.h"
@@ -103,18 +103,24 @@ void ProjectileUnit::Update() {
 }
 
 void ProjectileUnit::LookAhead() {
+    // Resolved once: the shot looks ahead every frame.
+    static const engine::NamedLayerMask enemyMask(Const::enemyTag);
+    static const engine::NamedLayerMask playerMask(Const::playerTag);
     const Vector3 origin = transform()->position();
     const Vector3 dir = transform()->forward();
     GameTools* tools = GameTools::Init();
-    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead,
-                                 engine::LayerMask::GetMask({Const::enemyTag}))) {
+    // One pass answers both rays; an enemy ahead wins over the player's tank.
+    engine::RaycastHit playerHit;
+    const unsigned found = engine::Physics::RaycastPair(origin, dir, kLookAhead, enemyMask.mask(),
+                                                        playerMask.mask(), hitinfo, playerHit);
+    if (found & 1u) {
         hitPos = hitinfo.point;
         hitRot = hitinfo.normal - hitinfo.point;
         hitfx = tools->bulletfx_stone;
         return;
     }
-    if (engine::Physics::Raycast(origin, dir, hitinfo, kLookAhead,
-                                 engine::LayerMask::GetMask({Const::playerTag}))) {
+    if (found & 2u) {
+        hitinfo = playerHit;
         hitPos = hitinfo.point;
         hitRot = Vector3::forward();
         hitfx = tools->bulletfx_metal;

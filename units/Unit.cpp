@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NamedLayerMask.h"
 #include "engine/scene/GameObject.h"
 #include "game/Const.h"
 
@@ -39,6 +40,16 @@ std::string Unit::GetTargetTag() const {
     if (tag == Const::playerTag) return Const::enemyTag;
     if (tag == Const::enemyTag) return Const::playerTag;
     return kUnknownTag;
+}
+
+engine::LayerMask Unit::GetTargetMask() const {
+    static const engine::NamedLayerMask playerMask(Const::playerTag);
+    static const engine::NamedLayerMask enemyMask(Const::enemyTag);
+    static const engine::NamedLayerMask unknownMask(kUnknownTag);
+    const std::string& tag = gameObject()->tag();
+    if (tag == Const::playerTag) return enemyMask.mask();
+    if (tag == Const::enemyTag) return playerMask.mask();
+    return unknownMask.mask();
 }
 
 bool Unit::GetHitDetection(const std::string& other_dmg) const {

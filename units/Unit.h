@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/event/Event.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/scene/Behaviour.h"
 
 namespace ironlane {
@@ -36,6 +37,8 @@ public:
     float GetDmg() const;
     // "Enemy" for a "Player" object, "Player" for an "Enemy" one, else "unknow".
     std::string GetTargetTag() const;
+    // The layer of that tag as a mask, resolved once: units test it every frame.
+    engine::LayerMask GetTargetMask() const;
 
     // The contact rule.
     void OnTriggerEnter(engine::Collider* other) override;

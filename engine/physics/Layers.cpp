@@ -31,6 +31,7 @@ LayerMask Layers::GetMask(std::initializer_list<std::string_view> names) {
 bool Layers::Register(int layer, std::string name) {
     if (layer < 0 || layer >= kCount) return false;
     table()[layer] = std::move(name);
+    ++revision_;
     return true;
 }
 

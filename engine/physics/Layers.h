@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,9 +26,12 @@ public:
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
     // Names a layer (an empty name clears it). Returns false for a layer outside 0-31.
     static bool Register(int layer, std::string name);
+    // Goes up with every Register, so a mask resolved from names once can tell when to look again.
+    static uint32_t revision() { return revision_; }
 
 private:
     static std::string* table();
+    static inline uint32_t revision_ = 0;
 };
 
 }  // namespace engine

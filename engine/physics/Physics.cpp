@@ -9,6 +9,14 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return s && s->Service<PhysicsSystem>().Raycast(origin, direction, hit, maxDistance, mask);
 }
 
+unsigned Physics::RaycastPair(Vector3 origin, Vector3 direction, float maxDistance, LayerMask firstMask,
+                              LayerMask secondMask, RaycastHit& first, RaycastHit& second) {
+    Scene* s = Scene::current();
+    return s ? s->Service<PhysicsSystem>().RaycastPair(origin, direction, maxDistance, firstMask, secondMask,
+                                                       first, second)
+             : 0u;
+}
+
 int Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, LayerMask mask,
                         std::vector<Collider*>& out) {
     out.clear();

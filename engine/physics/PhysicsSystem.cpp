@@ -164,6 +164,12 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
     return world_.Raycast(origin, direction, maxDistance, mask, hit);
 }
 
+unsigned PhysicsSystem::RaycastPair(Vector3 origin, Vector3 direction, float maxDistance, LayerMask firstMask,
+                                    LayerMask secondMask, RaycastHit& first, RaycastHit& second) {
+    Sync();
+    return world_.RaycastPair(origin, direction, maxDistance, firstMask, secondMask, first, second);
+}
+
 int PhysicsSystem::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, LayerMask mask,
                               std::vector<Collider*>& out) {
     Sync();

@@ -37,6 +37,9 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = LayerMask::DefaultRaycastLayers());
+    // Two such rays along one segment with two masks, in one pass (see PhysicsWorld::RaycastPair).
+    unsigned RaycastPair(Vector3 origin, Vector3 direction, float maxDistance, LayerMask firstMask,
+                         LayerMask secondMask, RaycastHit& first, RaycastHit& second);
     // Colliders overlapping the box or sphere, in the order they were switched on for the first time;
     // `out` is cleared first.
     int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, LayerMask mask,

@@ -410,43 +410,54 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, st
     return Overlap(sphere.Bounds(), nullptr, &sphere, mask, out);
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
-                           RaycastHit& out) {
+template <size_t N>
+unsigned PhysicsWorld::CastRays(Vector3 origin, Vector3 direction, float maxDistance,
+                                const LayerMask (&masks)[N], RaycastHit* const (&outs)[N]) {
     Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance >= 0.0f)) return false;
+    if (dir == Vector3::zero() || !(maxDistance >= 0.0f)) return 0;
     Vector3 end{SegmentEnd(origin.x, dir.x, maxDistance), SegmentEnd(origin.y, dir.y, maxDistance),
                 SegmentEnd(origin.z, dir.z, maxDistance)};
     Aabb q{Vector3::Min(origin, end), Vector3::Max(origin, end)};
 
-    float best = std::numeric_limits<float>::infinity();
-    uint32_t bestSlot = ColliderId::kNoSlot;
-    RayContact bestContact;
+    LayerMask any;
+    for (const LayerMask& m : masks) any = any | m;
+    std::array<float, N> best;
+    std::array<uint32_t, N> bestSlot;
+    std::array<RayContact, N> bestContact;
+    best.fill(std::numeric_limits<float>::infinity());
+    bestSlot.fill(ColliderId::kNoSlot);
     // Made for the first collider near the ray: most short rays have none.
     std::optional<RaySlabs> slabs;
     auto consider = [&](uint32_t slot) {
         const Record& r = records_[slot];
         if (!slabs) slabs.emplace(origin, dir);
+        // The farthest best among the masks that hold this collider's layer: past it no answer changes.
+        float reach = 0.0f;
+        for (size_t i = 0; i < N; ++i)
+            if (masks[i].Contains(r.desc.layer)) reach = std::max(reach, std::min(best[i], maxDistance));
         // Slack so that rounding in the box's bounds never drops a hit the exact test would find.
-        float reach = std::min(best, maxDistance);
         if (!slabs->Reaches(r.bounds, reach + reach * 1e-5f + 1e-5f)) return;
         RayContact c;
         bool hit = r.desc.kind == ShapeKind::Box
                        ? Intersection::RayObb(origin, dir, maxDistance, r.box, c)
                        : Intersection::RaySphere(origin, dir, maxDistance, r.sphere, c);
         if (!hit) return;
-        // Equal distances go to the older collider so the answer does not depend on the sort.
-        if (c.distance < best || (c.distance == best && r.serial < records_[bestSlot].serial)) {
-            best = c.distance;
-            bestSlot = slot;
-            bestContact = c;
+        for (size_t i = 0; i < N; ++i) {
+            if (!masks[i].Contains(r.desc.layer)) continue;
+            // Equal distances go to the older collider so the answer does not depend on the sort.
+            if (c.distance < best[i] || (c.distance == best[i] && r.serial < records_[bestSlot[i]].serial)) {
+                best[i] = c.distance;
+                bestSlot[i] = slot;
+                bestContact[i] = c;
+            }
         }
     };
-    const size_t members = Members(mask);
-    if (members == 0) return false;
+    const size_t members = Members(any);
+    if (members == 0) return 0;
     size_t first = 0;
     if (UseLayers(members, q, first)) {
         // As below: a large collider is tried whatever the segment's bounds.
-        for (uint32_t bits = mask.value & occupiedLayers_; bits; bits &= bits - 1) {
+        for (uint32_t bits = any.value & occupiedLayers_; bits; bits &= bits - 1) {
             for (uint32_t slot : layerSlots_[std::countr_zero(bits)]) {
                 const SweepEntry& e = entries_[entryOf_[slot]];
                 if (!(e.flags & kEnabled) || (!(e.flags & kLarge) && !e.bounds.Overlaps(q))) continue;
@@ -456,21 +467,40 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     } else {
         for (size_t i = first; i < entries_.size() && entries_[i].bounds.min.z <= q.max.z; ++i) {
             const SweepEntry& e = entries_[i];
-            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !mask.Contains(e.layer)) continue;
+            if ((e.flags & (kEnabled | kLarge)) != kEnabled || !any.Contains(e.layer)) continue;
             if (e.bounds.Overlaps(q)) consider(e.slot);
         }
         for (uint32_t slot : large_) {
             const Record& r = records_[slot];
-            if (r.desc.enabled && mask.Contains(r.desc.layer)) consider(slot);
+            if (r.desc.enabled && any.Contains(r.desc.layer)) consider(slot);
         }
     }
-    if (bestSlot == ColliderId::kNoSlot) return false;
-    out.point = bestContact.point;
-    out.normal = bestContact.normal;
-    out.distance = bestContact.distance;
-    out.id = idOf(bestSlot);
-    out.collider = records_[bestSlot].desc.owner;
-    return true;
+    unsigned found = 0;
+    for (size_t i = 0; i < N; ++i) {
+        if (bestSlot[i] == ColliderId::kNoSlot) continue;
+        RaycastHit& out = *outs[i];
+        out.point = bestContact[i].point;
+        out.normal = bestContact[i].normal;
+        out.distance = bestContact[i].distance;
+        out.id = idOf(bestSlot[i]);
+        out.collider = records_[bestSlot[i]].desc.owner;
+        found |= 1u << i;
+    }
+    return found;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                           RaycastHit& out) {
+    const LayerMask masks[1] = {mask};
+    RaycastHit* const outs[1] = {&out};
+    return CastRays(origin, direction, maxDistance, masks, outs) != 0;
+}
+
+unsigned PhysicsWorld::RaycastPair(Vector3 origin, Vector3 direction, float maxDistance, LayerMask firstMask,
+                                   LayerMask secondMask, RaycastHit& first, RaycastHit& second) {
+    const LayerMask masks[2] = {firstMask, secondMask};
+    RaycastHit* const outs[2] = {&first, &second};
+    return CastRays(origin, direction, maxDistance, masks, outs);
 }
 
 }  // namespace engine

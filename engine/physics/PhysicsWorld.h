@@ -65,6 +65,11 @@ public:
     // Closest collider along a ray (direction need not be unit), skipping colliders that hold the origin.
     // Triggers are hit too; only enabled colliders on the mask's layers count.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, RaycastHit& out);
+    // Two rays along the same segment with different masks in one pass: bit 0 of the result is set
+    // when the first mask's ray hits (answer in `first`), bit 1 for the second; each answer is the one
+    // Raycast gives for its mask, and an output whose ray finds nothing is left as it was.
+    unsigned RaycastPair(Vector3 origin, Vector3 direction, float maxDistance, LayerMask firstMask,
+                         LayerMask secondMask, RaycastHit& first, RaycastHit& second);
     // Colliders overlapping a box or a sphere, in creation order; `out` is cleared first. Returns the count.
     int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
                    std::vector<ColliderId>& out);
@@ -117,6 +122,10 @@ private:
     int Overlap(const Aabb& bounds, const Obb* box, const Sphere* sphere, LayerMask mask,
                 std::vector<ColliderId>& out);
     ColliderId idOf(uint32_t slot) const { return {slot, records_[slot].generation}; }
+    // The ray casts for N masks at once; bit i of the result tells whether `outs[i]` was written.
+    template <size_t N>
+    unsigned CastRays(Vector3 origin, Vector3 direction, float maxDistance, const LayerMask (&masks)[N],
+                      RaycastHit* const (&outs)[N]);
 
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;

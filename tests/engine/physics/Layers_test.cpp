@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/NamedLayerMask.h"
 #include "support/ProjectLayers.h"
 
 using engine::LayerMask;
 using engine::Layers;
+using engine::NamedLayerMask;
 
 TEST(Layers, BuiltInAndRegisteredNamesMapBothWays) {
     testsupport::RegisterProjectLayers();
@@ -53,4 +55,16 @@ TEST(LayerMask, ContainsOnlyItsLayersAndNothingOutOfRange) {
     EXPECT_EQ(LayerMask::FromLayer(40).value, 0u);
     EXPECT_FALSE(LayerMask::DefaultRaycastLayers().Contains(Layers::IgnoreRaycast));
     EXPECT_TRUE(LayerMask::DefaultRaycastLayers().Contains(Layers::Default));
+}
+
+TEST(NamedLayerMask, FollowsTheTableWhenALayerIsNamedAnew) {
+    const NamedLayerMask water("Water");
+    EXPECT_EQ(water.mask().value, 0u);  // unknown yet: the empty mask
+    ASSERT_TRUE(Layers::Register(20, "Water"));
+    EXPECT_EQ(water.mask().value, 1u << 20);
+    ASSERT_TRUE(Layers::Register(20, ""));
+    ASSERT_TRUE(Layers::Register(21, "Water"));
+    EXPECT_EQ(water.mask().value, 1u << 21);
+    ASSERT_TRUE(Layers::Register(21, ""));
+    EXPECT_EQ(water.mask().value, 0u);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <set>
 #include <utility>
@@ -196,6 +197,35 @@ TEST(PhysicsWorldRandom, StepsAndQueriesMatchBruteForce) {
                     EXPECT_EQ(got.id, want.id);
                     EXPECT_EQ(got.distance, want.distance);
                     EXPECT_EQ(got.normal, want.normal);
+                }
+                // The same segment against a second mask that shares some layers with the first: the
+                // one-pass pair gives each mask's own answer and leaves a missed side untouched.
+                {
+                    const LayerMask other(std::rotl(mask.value, 3) ^ 0x249u);
+                    RaycastHit alone;
+                    const bool otherHit = s.world.Raycast(o, d, maxDistance, other, alone);
+                    RaycastHit first, second;
+                    first.distance = second.distance = -1.0f;
+                    const unsigned pair = s.world.RaycastPair(o, d, maxDistance, mask, other, first, second);
+                    ASSERT_EQ(pair, (gotHit ? 1u : 0u) | (otherHit ? 2u : 0u))
+                        << "seed " << seed << " step " << step;
+                    if (gotHit) {
+                        EXPECT_EQ(first.id, got.id);
+                        EXPECT_EQ(first.point, got.point);
+                        EXPECT_EQ(first.normal, got.normal);
+                        EXPECT_EQ(first.distance, got.distance);
+                    } else {
+                        EXPECT_EQ(first.distance, -1.0f);
+                    }
+                    if (otherHit) {
+                        EXPECT_EQ(second.id, alone.id);
+                        EXPECT_EQ(second.point, alone.point);
+                        EXPECT_EQ(second.normal, alone.normal);
+                        EXPECT_EQ(second.distance, alone.distance);
+                        EXPECT_EQ(second.collider, alone.collider);
+                    } else {
+                        EXPECT_EQ(second.distance, -1.0f);
+                    }
                 }
 
                 std::vector<ColliderId> found;
