@@ -106,6 +106,9 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
     components_[0] = std::move(t);
     ++componentsVersion_;
     transform_->MarkDirty();
+    // The children changed parent without being set themselves; the walk above may have left an
+    // already marked child alone, so each hears of its new parent here (a second call is harmless).
+    for (Transform* c : transform_->children_) c->OnTransformChanged();
 }
 
 }  // namespace engine

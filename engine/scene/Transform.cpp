@@ -43,6 +43,10 @@ void Transform::RemoveWatcher(TransformWatcher* w) {
     }
 }
 
+bool Transform::ActsOnAncestorMoves() const {
+    return typeid(*this) != typeid(Transform);
+}
+
 void Transform::NoteListener() {
     listenerBelow_ = true;
     for (Transform* t = parent_; t && !t->listenerBelow_; t = t->parent_) t->listenerBelow_ = true;
@@ -149,7 +153,7 @@ void Transform::Detach() {
 
 void Transform::AttachTo(Transform* parent, int index) {
     parent_ = parent;
-    if (listenerBelow_ || typeid(*this) != typeid(Transform)) NoteListener();
+    if (listenerBelow_ || ActsOnAncestorMoves()) NoteListener();
     GameObject::ParentChanged(this);
     if (!parent) return;
     auto& sib = parent->children_;

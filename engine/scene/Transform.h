@@ -98,6 +98,10 @@ public:
 protected:
     // Called after this transform's world pose was invalidated (rectangles use it).
     virtual void OnTransformChanged() {}
+    // Whether OnTransformChanged must run on every move of an ancestor too, or only when this
+    // transform itself is set, re-parented or reordered (then a marked subtree below a move can be
+    // left as it is). Any override of OnTransformChanged counts as needing every move unless it says not.
+    virtual bool ActsOnAncestorMoves() const;
 
 private:
     friend class GameObject;
@@ -122,7 +126,7 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     uint64_t version_ = 0;
     TransformWatcher* watchers_ = nullptr;
-    // Set once this transform or one below it overrides OnTransformChanged; never cleared (a walk too
+    // Set once this transform or one below it acts on every ancestor move; never cleared (a walk too
     // many costs a little time, a walk too few would lose a change).
     bool listenerBelow_ = false;
 };

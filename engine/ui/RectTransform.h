@@ -63,6 +63,9 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    // An ancestor's move only moves the corners. Corners are kept only while this transform is clean,
+    // and the first move after that always reaches it, so a still-marked rectangle need not be told.
+    bool ActsOnAncestorMoves() const override { return false; }
 
 private:
     Rect ParentRect() const;

@@ -66,7 +66,18 @@ RectTransform* Slider::handleRect() {
     return handleGuard_.Get(handleRect_);
 }
 
+Image* Slider::FillImage(RectTransform* fill) {
+    const GameObject* go = fill->gameObject();
+    if (fill != fillImageOf_ || go->componentsVersion() != fillImageVersion_) {
+        fillImageOf_ = fill;
+        fillImageVersion_ = go->componentsVersion();
+        fillImage_ = go->GetComponent<Image>();
+    }
+    return fillImage_;
+}
+
 void Slider::SetFillRect(RectTransform* r) {
+    fillImageOf_ = nullptr;
     fillRect_ = r;
     fillGuard_.Reset(r);
     UpdateVisuals();
@@ -85,7 +96,7 @@ void Slider::UpdateVisuals() {
         Vector2 min = Vector2::zero(), max = Vector2::one();
         // A filled image shows the value by its own fill (a ring gauge cut like a pie): squeezing
         // its rectangle would squash the picture instead.
-        Image* image = fill->gameObject()->GetComponent<Image>();
+        Image* image = FillImage(fill);
         if (image && image->type() == ImageType::Filled)
             image->SetFillAmount(n);
         else if (reversed())
@@ -147,6 +158,7 @@ void Slider::Reflect(FieldVisitor& v) {
     v.Field("direction", direction_);
     v.Ref("fillRect", fillRect_);
     v.Ref("handleRect", handleRect_);
+    fillImageOf_ = nullptr;
     value_ = Clamped(value_);
     UpdateVisuals();
 }

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Image;
 class RectTransform;
 
 // A value in [minValue, maxValue] shown by a fill rectangle (its anchors cover the normalised
@@ -49,6 +50,9 @@ private:
     float Clamped(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
+    // The image on the fill, looked up again only when the fill or its components change (the
+    // enemies' bars are set every frame).
+    Image* FillImage(RectTransform* fill);
     void SetFromPointer(Vector2 screenPoint);
     bool horizontal() const {
         return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
@@ -66,6 +70,9 @@ private:
     RectTransform* handleRect_ = nullptr;
     GuardedRef<RectTransform> fillGuard_;
     GuardedRef<RectTransform> handleGuard_;
+    const RectTransform* fillImageOf_ = nullptr;
+    uint32_t fillImageVersion_ = 0;
+    Image* fillImage_ = nullptr;
 };
 
 }  // namespace engine

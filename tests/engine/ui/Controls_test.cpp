@@ -70,6 +70,33 @@ TEST(Slider, ValueIsClampedToTheRangeAndDrivesTheFill) {
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.0f);
 }
 
+// The fill's image may come, change kind or go after the slider was set up; each setting of the
+// value uses what the fill carries at that moment (an image removed is never read again).
+TEST(Slider, FillFollowsTheImageTheFillCarriesNow) {
+    UiScene ui;
+    Bar bar = MakeBar(ui);
+    Slider* s = bar.slider;
+    Scene& scene = ui.scene;
+    scene.Destroy(bar.fill->gameObject()->GetComponent<Image>());
+    ui.Frame();
+    s->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.25f);
+
+    Image* ring = bar.fill->gameObject()->AddComponent<Image>();
+    ring->SetType(ImageType::Filled);
+    s->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 1.0f) << "a filled image keeps its whole rectangle";
+    ring->SetType(ImageType::Simple);
+    s->SetValue(0.6f);
+    EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.6f);
+    ring->SetType(ImageType::Filled);
+    scene.Destroy(ring);
+    ui.Frame();
+    s->SetValue(0.7f);
+    EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.7f);
+}
+
 // A ring gauge: a slider whose fill is a radial image. The value must cut the ring like a pie in
 // the image's own square; squeezing the rectangle would draw an ellipse.
 TEST(Slider, RadialFillImageKeepsItsSquareAndCutsLikeAPie) {

@@ -173,3 +173,23 @@ TEST(RectTransform, OffsetsMatchTheAnchoredPositionAndSize) {
     r->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500);
     ExpectNear(r->size(), {500, 2280});
 }
+
+// A bar that follows something on screen moves every frame while nobody reads the rectangles
+// below it; whenever they are read they must stand where the last move put them.
+TEST(RectTransform, RectanglesBelowAMovedOneFollowEveryMoveUntilRead) {
+    UiScene ui(540, 1170);
+    RectTransform* bar = ui.Rect("bar", {0, 0}, {200, 40}, nullptr, {0, 0}, {0, 0}, {0, 0});
+    RectTransform* area = ui.Rect("area", {0, 0}, {0, 0}, bar, {0, 0}, {1, 1}, {0, 0});
+    RectTransform* fill = ui.Rect("fill", {0, 0}, {0, 0}, area, {0, 0}, {0.5f, 1}, {0, 0});
+    ExpectNear(fill->worldCorners()[2], {50, 20});
+    bar->SetPosition({100, 100, 0});
+    bar->SetPosition({200, 300, 0});
+    ExpectNear(fill->worldCorners()[0], {200, 300});
+    ExpectNear(fill->worldCorners()[2], {250, 320});
+    // Read the middle one only: the one below it was left marked by the next moves.
+    ExpectNear(area->worldCorners()[0], {200, 300});
+    bar->SetLocalPosition(bar->localPosition() + Vector3{10, 0, 0});
+    bar->SetLocalPosition(bar->localPosition() + Vector3{10, 0, 0});
+    ExpectNear(fill->worldCorners()[0], {210, 300});  // half a pixel per reference unit
+    ExpectNear(area->worldRect().min(), {210, 300});
+}
