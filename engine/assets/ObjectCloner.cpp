@@ -84,25 +84,6 @@ void Pair(GameObject* a, GameObject* b, std::vector<std::pair<GameObject*, GameO
         Pair(ca[i]->gameObject(), cb[i]->gameObject(), out);
 }
 
-class ConstructionScope {
-public:
-    explicit ConstructionScope(Scene& s) : scene_(s) { scene_.BeginConstruction(); }
-    ~ConstructionScope() { scene_.EndConstruction(); }
-    ConstructionScope(const ConstructionScope&) = delete;
-    ConstructionScope& operator=(const ConstructionScope&) = delete;
-
-private:
-    Scene& scene_;
-};
-
-}  // namespace
-
-namespace {
-
-bool IsRect(const Transform* t) {
-    return t && std::string_view(t->kindName()) != "Transform";
-}
-
 // Builds the copy of one object and its children, as the template loader would build them from
 // the written form: the same objects, kinds and values, with no text in between.
 class Prototype {
@@ -120,7 +101,7 @@ public:
         Transform* from = original->transform();
         const auto& comps = original->components();
         if (registry_.rectTransformFactory()) {
-            bool rect = IsRect(from) || IsRect(parent);
+            bool rect = Transform::IsRect(from) || Transform::IsRect(parent);
             for (const auto& c : comps)
                 if (c.get() != from && registry_.IsRectRootKind(c->kindName())) rect = true;
             if (rect) registry_.rectTransformFactory()(*go);
@@ -129,7 +110,7 @@ public:
         t->SetLocalPosition(Canon(from->localPosition()));
         t->SetLocalRotation(FieldTape::Canonical(from->localRotation()));
         t->SetLocalScale(Canon(from->localScale()));
-        if (IsRect(from) && IsRect(t)) {
+        if (Transform::IsRect(from) && Transform::IsRect(t)) {
             tape_.Record(*from);
             tape_.Apply(*t, nullptr);
         }
@@ -137,7 +118,7 @@ public:
             if (c.get() == from) continue;
             const char* kind = c->kindName();
             if (std::string_view(kind) == "Transform" ||
-                (IsRect(t) && std::string_view(kind) == t->kindName()))
+                (Transform::IsRect(t) && std::string_view(kind) == t->kindName()))
                 throw AssetError(where(), "", std::string("a second transform (") + kind + ")");
             Component* copy = registry_.Create(kind, *go);
             if (!copy) throw AssetError(where(), "", std::string("unknown component kind \"") + kind + "\"");
@@ -182,7 +163,7 @@ GameObject* ObjectCloner::Copy(GameObject* original, Transform* parent, const Co
     Prototype prototype(scene, registry, original);
     GameObject* copy = nullptr;
     {
-        ConstructionScope scope(scene);
+        Scene::ConstructionScope scope(scene);
         try {
             copy = prototype.Build(original, parent);
         } catch (...) {

@@ -15,22 +15,6 @@ namespace {
 // Deeper than any real hierarchy; keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 
-bool IsRect(const Transform* t) {
-    return t && std::string_view(t->kindName()) != "Transform";
-}
-
-// Ends construction however the load ends.
-class ConstructionScope {
-public:
-    explicit ConstructionScope(Scene& s) : scene_(s) { scene_.BeginConstruction(); }
-    ~ConstructionScope() { scene_.EndConstruction(); }
-    ConstructionScope(const ConstructionScope&) = delete;
-    ConstructionScope& operator=(const ConstructionScope&) = delete;
-
-private:
-    Scene& scene_;
-};
-
 // Reads a component's fields from the file as the plain reader does, and notes each value the file
 // gave (exactly as read) and each reference, for the template's record.
 class RecordingReader : public FieldVisitor {
@@ -187,7 +171,7 @@ GameObject* TemplateLoader::BuildNode(const Json& node, const std::string& path,
                     registry_.IsRectRootKind(c["kind"].get<std::string>()))
                     own = true;
         if (rec) rec->node(recIndex).rectOwn = own;
-        if (own || IsRect(parent)) registry_.rectTransformFactory()(*go);
+        if (own || Transform::IsRect(parent)) registry_.rectTransformFactory()(*go);
     }
 
     ReadTransform(go, node, path, recIndex);
@@ -234,7 +218,7 @@ void TemplateLoader::ReadTransform(GameObject* go, const Json& node, const std::
     if (auto it = node.find("rect"); it != node.end()) {
         std::string rectPath = JsonFormat::Child(path, "rect");
         if (rec) rec->hasRect = true;
-        if (!IsRect(t)) {
+        if (!Transform::IsRect(t)) {
             // No UI module to read it yet: the block must still be an object.
             if (!it->is_object())
                 Fail(rectPath, std::string("expected an object, found ") + JsonFormat::TypeName(*it));
@@ -261,7 +245,7 @@ void TemplateLoader::ReadComponent(GameObject* go, const Json& comp, const std::
     if (kindIt == comp.end()) Fail(path, "a component needs a \"kind\"");
     if (!kindIt->is_string()) Fail(JsonFormat::Child(path, "kind"), "expected a string");
     const std::string kind = kindIt->get<std::string>();
-    if (kind == "Transform" || (IsRect(go->transform()) && kind == go->transform()->kindName()))
+    if (kind == "Transform" || (Transform::IsRect(go->transform()) && kind == go->transform()->kindName()))
         Fail(JsonFormat::Child(path, "kind"),
              "the transform is set by the object's \"transform\" (and \"rect\") block");
     Component* c = registry_.Create(kind, *go);
@@ -387,7 +371,7 @@ GameObject* TemplateLoader::Instantiate(const Json& node, const std::string& fil
     TemplateLoader loader(scene, registry, resources, file, options);
     GameObject* root = nullptr;
     {
-        ConstructionScope scope(scene);
+        Scene::ConstructionScope scope(scene);
         try {
             root = loader.Build(node, "", parent);
             loader.Finish();

@@ -9,25 +9,6 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
-namespace {
-
-bool IsRect(const Transform* t) {
-    return t && std::string_view(t->kindName()) != "Transform";
-}
-
-// Ends construction however the build ends.
-class ConstructionScope {
-public:
-    explicit ConstructionScope(Scene& s) : scene_(s) { scene_.BeginConstruction(); }
-    ~ConstructionScope() { scene_.EndConstruction(); }
-    ConstructionScope(const ConstructionScope&) = delete;
-    ConstructionScope& operator=(const ConstructionScope&) = delete;
-
-private:
-    Scene& scene_;
-};
-
-}  // namespace
 
 // Takes the reference fields of one component as its tape is applied, matched by name with the
 // references the file gave it (in reading order, like the values).
@@ -108,7 +89,7 @@ void TemplatePrototype::BuildNode(Scene& scene, Work& w, size_t i, Transform* pa
     if (n.tag) go->SetTag(*n.tag);
     if (n.layer) go->SetLayer(*n.layer);
     if (n.active) go->SetActive(*n.active);
-    if (registry_.rectTransformFactory() && (n.rectOwn || IsRect(parent)))
+    if (registry_.rectTransformFactory() && (n.rectOwn || Transform::IsRect(parent)))
         registry_.rectTransformFactory()(*go);
     Transform* t = go->transform();
     if (n.hasTransform) {
@@ -121,7 +102,7 @@ void TemplatePrototype::BuildNode(Scene& scene, Work& w, size_t i, Transform* pa
         t->SetLocalRotation(q);
         t->SetLocalScale(s);
     }
-    if (n.hasRect && IsRect(t)) {
+    if (n.hasRect && Transform::IsRect(t)) {
         Sink sink(n.rect.refs, w.pending);
         n.rect.tape.Apply(*t, n.rect.source, &sink);
     }
@@ -171,7 +152,7 @@ GameObject* TemplatePrototype::Instantiate(Scene& scene, Transform* parent, cons
     w.pending.clear();
     GameObject* root = nullptr;
     {
-        ConstructionScope scope(scene);
+        Scene::ConstructionScope scope(scene);
         try {
             for (size_t i = 0; i < nodes_.size(); ++i) {
                 const int up = nodes_[i].parent;

@@ -61,6 +61,17 @@ public:
     // loader calls Activate() on the finished tree.
     void BeginConstruction() { ++constructing_; }
     void EndConstruction() { --constructing_; }
+    // Constructs for as long as it lives, however the build ends.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Scene& s) : scene_(s) { scene_.BeginConstruction(); }
+        ~ConstructionScope() { scene_.EndConstruction(); }
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
     bool constructing() const { return constructing_ > 0; }
     // Runs Awake and OnEnable over a finished tree (the active parts of it).
     void Activate(GameObject* root);

@@ -94,6 +94,9 @@ public:
     void RemoveWatcher(TransformWatcher* w);
 
     void Reflect(FieldVisitor& v) override;
+    // Whether t is a rectangle (a transform kind of its own, from the interface) rather than the
+    // plain one; no transform is none.
+    static bool IsRect(const Transform* t) { return t && std::string_view(t->kindName()) != "Transform"; }
 
 protected:
     // Called after this transform's world pose was invalidated (rectangles use it).

@@ -49,6 +49,21 @@ protected:
         std::filesystem::remove(file_);
         Log::SetEcho(true);
     }
+    // SDL's disk driver, writing what it plays to this test's file at once.
+    void UseDiskDriver() const {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    // Half a second of a 440-Hz tone at half volume, handed to the mixer as its one voice.
+    static void PlayTone(SoundMixer& mixer) {
+        engine::MixerState state;
+        engine::VoiceState v;
+        v.id = 1;
+        v.clip = audiotest::Sine(440, 0.5);
+        state.voices.push_back(v);
+        mixer.Submit(state);
+    }
     // True when SDL can start its audio at all with this environment.
     static bool AudioInitWorks() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -69,18 +84,11 @@ void WaitFor(const std::function<bool()>& done) {
 }  // namespace
 
 TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    UseDiskDriver();
     if (!AudioInitWorks()) GTEST_SKIP() << "SDL audio does not start here: " << SDL_GetError();
 
     SoundMixer mixer;
-    engine::MixerState state;
-    engine::VoiceState v;
-    v.id = 1;
-    v.clip = audiotest::Sine(440, 0.5);
-    state.voices.push_back(v);
-    mixer.Submit(state);
+    PlayTone(mixer);
 
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open(mixer));
@@ -107,18 +115,11 @@ TEST_F(SdlAudioEnv, DiskDriverRunsTheMixerInTheCallbackAndClosesCleanly) {
 }
 
 TEST_F(SdlAudioEnv, ADeviceOpenedAheadOnAnotherThreadPlaysOnceItIsGivenTheMixer) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    UseDiskDriver();
     if (!AudioInitWorks()) GTEST_SKIP() << "SDL audio does not start here: " << SDL_GetError();
 
     SoundMixer mixer;
-    engine::MixerState state;
-    engine::VoiceState v;
-    v.id = 1;
-    v.clip = audiotest::Sine(440, 0.5);
-    state.voices.push_back(v);
-    mixer.Submit(state);
+    PlayTone(mixer);
 
     SdlAudioDevice device;
     bool real = false;
